@@ -1,0 +1,25 @@
+# Host build: the library's sources against the simulated Windows PC, as a 32-bit process,
+# with AddressSanitizer and UndefinedBehaviorSanitizer.
+option(VORN_SANITIZE "Build host code and tests with ASan and UBSan" ON)
+if(VORN_SANITIZE)
+  set(VORN_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_compile_options(vorn_core PRIVATE ${VORN_SANITIZER_FLAGS})
+endif()
+
+file(GLOB VORN_SIM_SOURCES CONFIGURE_DEPENDS sim/*.cpp)
+add_library(vorn_sim STATIC ${VORN_SIM_SOURCES})
+target_include_directories(vorn_sim PUBLIC sim src/platform)
+target_compile_options(vorn_sim PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
+target_link_libraries(vorn_core PUBLIC vorn_sim)
+
+file(GLOB VORN_HOST_TEST_SOURCES CONFIGURE_DEPENDS tests/host/*.cpp)
+add_executable(vorn_host_tests ${VORN_HOST_TEST_SOURCES})
+target_compile_options(vorn_host_tests PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
+target_include_directories(vorn_host_tests PRIVATE tests/host)
+target_link_libraries(vorn_host_tests PRIVATE vorn_core vorn_sim gtest gtest_main)
+target_link_options(vorn_host_tests PRIVATE ${VORN_SANITIZER_FLAGS})
+target_compile_definitions(vorn_host_tests PRIVATE VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+include(GoogleTest)
+gtest_discover_tests(vorn_host_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")

@@ -1,0 +1,136 @@
+// Direct3D 9 of the simulated PC, with the AMD driver's GINF information channel behind it.
+#include <cstring>
+
+#include "com_object.h"
+#include "exports.h"
+
+namespace sim {
+namespace {
+
+const HRESULT kInvalidCall = (HRESULT)0x8876086CL;  // D3DERR_INVALIDCALL
+const HRESULT kNotAvailable = (HRESULT)0x8876086AL; // D3DERR_NOTAVAILABLE
+const DWORD kGinfFormat = MAKEFOURCC('G', 'I', 'N', 'F');
+const uint32_t kGinfMagic = 0x47494E46u;
+
+uint32_t ReadWord(const unsigned char* bytes, int offset) {
+    uint32_t value;
+    std::memcpy(&value, bytes + offset, 4);
+    return value;
+}
+
+void WriteAt(uint32_t address, uint32_t value) {
+    std::memcpy(reinterpret_cast<void*>((uintptr_t)address), &value, 4);
+}
+
+// The driver reads the request block on unlock and answers through the addresses in it.
+// A block it does not understand gets no answer at all, as from a real driver.
+void AnswerGinfRequest(const unsigned char* block) {
+    uint32_t command = ReadWord(block, 8);
+    detail::MutableTrace().GinfCommands.push_back(command);
+    if (ReadWord(block, 0) != kGinfMagic || command > 6) return;
+    uint32_t statusAddress = ReadWord(block, 12);
+    uint32_t inputSize = ReadWord(block, 16);
+    uint32_t inputAddress = ReadWord(block, 20);
+    uint32_t outputSize = ReadWord(block, 24);
+    uint32_t outputAddress = ReadWord(block, 28);
+    bool inputOk = command == 0 ? (inputSize == 0 && inputAddress == 0) : (inputSize == 4 && inputAddress != 0);
+    if (!inputOk || outputSize != 4 || statusAddress == 0 || outputAddress == 0) return;
+    if (command != 0 && ReadWord(reinterpret_cast<const unsigned char*>((uintptr_t)inputAddress), 0) != 0) return;
+    const GinfAnswer& answer = Current().D3D9.Ginf.Commands[command];
+    if (!answer.Answered) return;
+    WriteAt(statusAddress, (uint32_t)answer.Status);
+    if (SUCCEEDED(answer.Status)) WriteAt(outputAddress, answer.Value);
+}
+
+class Surface : public ComObject<IDirect3DSurface9> {
+public:
+    explicit Surface(IDirect3DDevice9* device) : device_(device) {
+        device_->AddRef();
+        std::memset(memory_, 0xCD, sizeof memory_);
+    }
+    ~Surface() override { device_->Release(); }
+
+    HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT*, DWORD) override {
+        HRESULT result = Current().D3D9.Ginf.LockResult;
+        if (FAILED(result)) return result;
+        if (locked == nullptr || locked_) return kInvalidCall;
+        locked->pBits = memory_;
+        locked->Pitch = sizeof memory_;
+        locked_ = true;
+        return result;
+    }
+    HRESULT UnlockRect() override {
+        if (!locked_) return kInvalidCall;
+        locked_ = false;
+        AnswerGinfRequest(memory_);
+        return S_OK;
+    }
+
+private:
+    IDirect3DDevice9* device_;
+    unsigned char memory_[64];
+    bool locked_ = false;
+};
+
+class Device : public ComObject<IDirect3DDevice9> {
+public:
+    explicit Device(IDirect3D9* parent) : parent_(parent) { parent_->AddRef(); }
+    ~Device() override { parent_->Release(); }
+
+    HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL,
+                                        IDirect3DSurface9** surface, HANDLE* shared) override {
+        if (surface == nullptr || shared != nullptr || width == 0 || height == 0) return kInvalidCall;
+        *surface = nullptr;
+        if ((DWORD)format == kGinfFormat) {
+            HRESULT result = Current().D3D9.Ginf.SurfaceResult;
+            if (FAILED(result) || !Current().D3D9.Ginf.FormatSupported) return FAILED(result) ? result : kInvalidCall;
+        }
+        *surface = new Surface(this);
+        return S_OK;
+    }
+
+private:
+    IDirect3D9* parent_;
+};
+
+class Direct3D : public ComObject<IDirect3D9> {
+public:
+    HRESULT GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDENTIFIER9* identifier) override {
+        const Direct3D9& d3d = Current().D3D9;
+        if (adapter != 0 || identifier == nullptr) return kInvalidCall;
+        if (FAILED(d3d.IdentifierResult)) return d3d.IdentifierResult;
+        std::memset(identifier, 0, sizeof *identifier);
+        std::strcpy(identifier->Driver, "simdrv.dll");
+        std::strcpy(identifier->Description, "Simulated display adapter");
+        std::strcpy(identifier->DeviceName, "\\\\.\\DISPLAY1");
+        identifier->VendorId = d3d.VendorId;
+        identifier->DeviceId = d3d.DeviceId;
+        return S_OK;
+    }
+    HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE, D3DFORMAT, DWORD, D3DRESOURCETYPE,
+                              D3DFORMAT checkFormat) override {
+        if (adapter != 0) return kInvalidCall;
+        if ((DWORD)checkFormat == kGinfFormat && !Current().D3D9.Ginf.FormatSupported) return kNotAvailable;
+        return S_OK;
+    }
+    HMONITOR GetAdapterMonitor(UINT adapter) override { return adapter == 0 ? Current().D3D9.Monitor : nullptr; }
+    HRESULT CreateDevice(UINT adapter, D3DDEVTYPE, HWND, DWORD, D3DPRESENT_PARAMETERS* parameters,
+                         IDirect3DDevice9** device) override {
+        if (device == nullptr) return kInvalidCall;
+        *device = nullptr;
+        if (adapter != 0 || parameters == nullptr) return kInvalidCall;
+        HRESULT result = Current().D3D9.CreateDeviceResult;
+        if (FAILED(result)) return result;
+        *device = new Device(this);
+        return S_OK;
+    }
+};
+
+}  // namespace
+
+IDirect3D9* WINAPI Direct3DCreate9Sim(UINT sdkVersion) {
+    if (sdkVersion != D3D_SDK_VERSION || Current().D3D9.CreateReturnsNull) return nullptr;
+    return new Direct3D();
+}
+
+}  // namespace sim

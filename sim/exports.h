@@ -1,0 +1,13 @@
+// The functions the simulated DLLs export by name, for GetProcAddress.
+#pragma once
+
+#include "platform.h"
+
+namespace sim {
+
+BOOL WINAPI GetLogicalProcessorInformationSim(PSYSTEM_LOGICAL_PROCESSOR_INFORMATION buffer, DWORD* length);
+BOOL WINAPI IsWow64ProcessSim(HANDLE process, BOOL* wow64);
+BOOL WINAPI AddDllDirectorySim(const wchar_t* directory);
+IDirect3D9* WINAPI Direct3DCreate9Sim(UINT sdkVersion);
+
+}  // namespace sim

@@ -1,0 +1,96 @@
+// HKEY_LOCAL_MACHINE, read-only, from the machine description.
+#include <cstring>
+#include <strings.h>
+
+#include "sim.h"
+
+namespace sim {
+
+const char* const kProcessorKey = "HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
+const char* const kVersionKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
+
+void SetRegistryRaw(Machine& machine, const std::string& key, const std::string& name, DWORD type,
+                    const std::vector<unsigned char>& data) {
+    for (RegistryValue& value : machine.Reg.Values) {
+        if (strcasecmp(value.Key.c_str(), key.c_str()) == 0 && strcasecmp(value.Name.c_str(), name.c_str()) == 0) {
+            value.Type = type;
+            value.Data = data;
+            return;
+        }
+    }
+    machine.Reg.Values.push_back(RegistryValue{key, name, type, data});
+}
+
+void SetRegistryDword(Machine& machine, const std::string& key, const std::string& name, DWORD value) {
+    std::vector<unsigned char> bytes(4);
+    for (int i = 0; i < 4; ++i) bytes[i] = (unsigned char)(value >> (8 * i));
+    SetRegistryRaw(machine, key, name, REG_DWORD, bytes);
+}
+
+void SetRegistryString(Machine& machine, const std::string& key, const std::string& name, const std::string& text,
+                       bool terminated) {
+    std::vector<unsigned char> bytes(text.begin(), text.end());
+    if (terminated) bytes.push_back(0);
+    SetRegistryRaw(machine, key, name, REG_SZ, bytes);
+}
+
+namespace {
+
+// An open key is a heap object so that ASan catches a handle used after RegCloseKey.
+struct OpenKey {
+    std::string Path;
+};
+
+bool KeyExists(const std::string& path) {
+    for (const std::string& key : Current().Reg.Keys)
+        if (strcasecmp(key.c_str(), path.c_str()) == 0) return true;
+    for (const RegistryValue& value : Current().Reg.Values)
+        if (strcasecmp(value.Key.c_str(), path.c_str()) == 0) return true;
+    return false;
+}
+
+}  // namespace
+}  // namespace sim
+
+LONG WINAPI RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
+    if (result == nullptr) return ERROR_INVALID_PARAMETER;
+    if (key != HKEY_LOCAL_MACHINE || subKey == nullptr || !sim::KeyExists(subKey)) return ERROR_ACCESS_DENIED;
+    *result = reinterpret_cast<HKEY>(new sim::OpenKey{subKey});
+    sim::detail::ObjectCreated();
+    return ERROR_SUCCESS;
+}
+
+LONG WINAPI RegCloseKey(HKEY key) {
+    if (key == nullptr || key == HKEY_LOCAL_MACHINE) return ERROR_INVALID_PARAMETER;
+    delete reinterpret_cast<sim::OpenKey*>(key);
+    sim::detail::ObjectReleased();
+    return ERROR_SUCCESS;
+}
+
+// Windows semantics: no buffer asks for the size; a buffer too small gets ERROR_MORE_DATA,
+// the needed size and undefined contents, which the simulation makes visible as 0xCD bytes.
+LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                             LPDWORD dataSize) {
+    if (key == nullptr || reserved != nullptr) return ERROR_INVALID_PARAMETER;
+    if (data != nullptr && dataSize == nullptr) return ERROR_INVALID_PARAMETER;
+    const std::string& path = reinterpret_cast<sim::OpenKey*>(key)->Path;
+    const char* name = valueName ? valueName : "";
+    for (const sim::RegistryValue& value : sim::Current().Reg.Values) {
+        if (strcasecmp(value.Key.c_str(), path.c_str()) != 0 || strcasecmp(value.Name.c_str(), name) != 0) continue;
+        DWORD size = (DWORD)value.Data.size();
+        if (type) *type = value.Type;
+        if (data == nullptr) {
+            if (dataSize) *dataSize = size;
+            return ERROR_SUCCESS;
+        }
+        if (*dataSize < size) {
+            std::memset(data, 0xCD, *dataSize);
+            *dataSize = size;
+            return ERROR_MORE_DATA;
+        }
+        if (size) std::memcpy(data, value.Data.data(), size);
+        *dataSize = size;
+        return ERROR_SUCCESS;
+    }
+    return ERROR_FILE_NOT_FOUND;
+}

@@ -1,0 +1,59 @@
+// The simulated Windows PC, as tests and tools drive it. One machine is installed at a time,
+// process-wide, as a real process has one PC under it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "machine.h"
+
+namespace sim {
+
+// Replaces the simulated PC and forgets all output, counters and traces of the last one.
+void Install(const Machine& machine);
+Machine& Current();
+
+// Bytes written through VornPrint since the last Install or TakeOutput.
+const std::string& Output();
+std::string TakeOutput();
+
+// What the library still holds: COM objects and registry keys not released, and
+// references to simulated DLLs not freed.
+int LiveObjects();
+int LoadedLibraries();
+
+// What the library asked of the platform, for tests that check how it asked.
+struct Trace {
+    std::vector<std::string> ProfileReads;   // "file|section|key" for each GetPrivateProfileIntA
+    std::vector<std::string> LibraryLoads;   // each name passed to LoadLibraryA or LoadLibraryExA
+    std::vector<std::string> BareNameLoads;  // loads that would search the application folder first
+    int LogicalProcessorInformationCalls = 0;
+    int IsWow64ProcessCalls = 0;
+    int VersionExCalls = 0;
+    int DirectDrawCreateCalls = 0;
+    bool DirectDrawCreateGuidNull = false;  // the last DirectDrawCreate named the primary driver
+    GUID DirectDrawCreateGuid = {};
+    std::vector<uint32_t> GinfCommands;     // command codes the driver saw, answered or not
+};
+const Trace& Traced();
+
+// Registry helpers for building machines.
+extern const char* const kProcessorKey;  // HARDWARE\DESCRIPTION\System\CentralProcessor\0
+extern const char* const kVersionKey;    // SOFTWARE\Microsoft\Windows NT\CurrentVersion
+void SetRegistryDword(Machine& machine, const std::string& key, const std::string& name, DWORD value);
+// Stores the text with its terminator unless `terminated` is false.
+void SetRegistryString(Machine& machine, const std::string& key, const std::string& name, const std::string& text,
+                       bool terminated = true);
+void SetRegistryRaw(Machine& machine, const std::string& key, const std::string& name, DWORD type,
+                    const std::vector<unsigned char>& data);
+
+// Internal bookkeeping shared by the simulated platform's source files.
+namespace detail {
+Trace& MutableTrace();
+std::string& MutableOutput();
+void ObjectCreated();
+void ObjectReleased();
+void SetLastError(DWORD error);
+}  // namespace detail
+
+}  // namespace sim

@@ -1,0 +1,69 @@
+#include <cstdarg>
+#include <cstdio>
+
+#include "sim.h"
+
+namespace sim {
+namespace {
+Machine g_machine;
+std::string g_output;
+Trace g_trace;
+int g_liveObjects = 0;
+DWORD g_lastError = 0;
+}  // namespace
+
+int LoadedLibraryReferences();  // libraries.cpp
+void ForgetLoadedLibraries();    // libraries.cpp
+
+void Install(const Machine& machine) {
+    g_machine = machine;
+    g_output.clear();
+    g_trace = Trace();
+    g_liveObjects = 0;
+    g_lastError = 0;
+    ForgetLoadedLibraries();
+}
+
+Machine& Current() { return g_machine; }
+const std::string& Output() { return g_output; }
+
+std::string TakeOutput() {
+    std::string taken;
+    taken.swap(g_output);
+    return taken;
+}
+
+int LiveObjects() { return g_liveObjects; }
+int LoadedLibraries() { return LoadedLibraryReferences(); }
+const Trace& Traced() { return g_trace; }
+
+namespace detail {
+Trace& MutableTrace() { return g_trace; }
+std::string& MutableOutput() { return g_output; }
+void ObjectCreated() { ++g_liveObjects; }
+void ObjectReleased() { --g_liveObjects; }
+void SetLastError(DWORD error) { g_lastError = error; }
+}  // namespace detail
+
+}  // namespace sim
+
+DWORD WINAPI GetLastError() { return sim::g_lastError; }
+
+void VornPrint(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list measure;
+    va_copy(measure, args);
+    int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length > 0) {
+        std::string& out = sim::detail::MutableOutput();
+        size_t start = out.size();
+        out.resize(start + length + 1);
+        std::vsnprintf(&out[start], length + 1, format, args);
+        out.resize(start + length);
+    }
+    va_end(args);
+}
+
+void VornFlushOutput() {}

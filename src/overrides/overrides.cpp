@@ -1,0 +1,18 @@
+#include "overrides/overrides.h"
+
+#include "platform.h"
+
+namespace {
+const char* const BoardOverrideFile = ".\\evalPerformance.ini";
+const char* const MachineOverrideFile = ".\\Tolkgameset.ini";
+}  // namespace
+
+uint32_t ReadLegacyNvidiaFlag(const AdapterIdentity& identity) {
+    return GetPrivateProfileIntA("legacyNV", identity.DeviceKey, 0, BoardOverrideFile);
+}
+
+uint32_t ReadBoardOverride(const AdapterIdentity& identity, uint32_t defaultValue) {
+    return GetPrivateProfileIntA(identity.VendorKey, identity.DeviceKey, (INT)defaultValue, BoardOverrideFile);
+}
+
+uint32_t ReadEightGigabyteCap() { return GetPrivateProfileIntA("BV", "8gmax", 0, MachineOverrideFile); }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <stdint.h>
+
+#include "probes/adapter_identity.h"
+
+// The operator's override values, read at the moment a scorer needs them (never cached),
+// from files in the process's current directory.
+
+// "legacyNV" entry of the board in .\evalPerformance.ini; default 0.
+uint32_t ReadLegacyNvidiaFlag(const AdapterIdentity& identity);
+
+// The board's own entry in .\evalPerformance.ini: section VendorKey, key DeviceKey.
+uint32_t ReadBoardOverride(const AdapterIdentity& identity, uint32_t defaultValue);
+
+// "8gmax" of section "BV" in .\Tolkgameset.ini; default 0.
+uint32_t ReadEightGigabyteCap();

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <stdint.h>
+
+enum : uint32_t { VendorNvidia = 0x10DE, VendorAmd = 0x1002, VendorIntel = 0x8086 };
+
+struct AdapterIdentity {
+    uint32_t VendorId;
+    uint32_t DeviceId;
+    char VendorKey[8];  // lower-case hexadecimal, no leading zeros
+    char DeviceKey[8];  // lower-case hexadecimal, at least four digits
+};
+
+// Identifies display adapter 0 and prints "VEN ID: ...\tDEV ID: ...". Without Direct3D 9,
+// or when the identifier query fails, both IDs are 0.
+void QueryAdapterIdentity(AdapterIdentity* identity);

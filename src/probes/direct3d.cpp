@@ -1,0 +1,24 @@
+#include "probes/direct3d.h"
+
+#include "probes/system_library.h"
+
+typedef IDirect3D9*(WINAPI* Direct3DCreate9Fn)(UINT sdkVersion);
+
+bool CreateDirect3D(Direct3D* direct3d) {
+    direct3d->Library = LoadSystemLibrary("d3d9.dll");
+    direct3d->Object = NULL;
+    if (direct3d->Library != NULL) {
+        Direct3DCreate9Fn create =
+            reinterpret_cast<Direct3DCreate9Fn>(reinterpret_cast<void*>(GetProcAddress(direct3d->Library, "Direct3DCreate9")));
+        if (create != NULL) direct3d->Object = create(D3D_SDK_VERSION);
+    }
+    if (direct3d->Object == NULL) ReleaseDirect3D(direct3d);
+    return direct3d->Object != NULL;
+}
+
+void ReleaseDirect3D(Direct3D* direct3d) {
+    if (direct3d->Object != NULL) direct3d->Object->Release();
+    if (direct3d->Library != NULL) FreeLibrary(direct3d->Library);
+    direct3d->Object = NULL;
+    direct3d->Library = NULL;
+}

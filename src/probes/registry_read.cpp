@@ -1,0 +1,44 @@
+#include "probes/registry_read.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+uint32_t ReadRegistryDword(HKEY key, const char* name) {
+    unsigned char bytes[4] = {0, 0, 0, 0};
+    DWORD size = sizeof bytes;
+    if (RegQueryValueExA(key, name, NULL, NULL, bytes, &size) != ERROR_SUCCESS) return 0;
+    return (uint32_t)bytes[0] | ((uint32_t)bytes[1] << 8) | ((uint32_t)bytes[2] << 16) | ((uint32_t)bytes[3] << 24);
+}
+
+unsigned char* ReadRegistryBytes(HKEY key, const char* name, DWORD* length) {
+    *length = 0;
+    DWORD size = 0;
+    if (RegQueryValueExA(key, name, NULL, NULL, NULL, &size) != ERROR_SUCCESS || size == 0) return NULL;
+    unsigned char* buffer = static_cast<unsigned char*>(malloc(size));
+    if (buffer == NULL) return NULL;
+    DWORD read = size;
+    if (RegQueryValueExA(key, name, NULL, NULL, buffer, &read) != ERROR_SUCCESS || read > size) {
+        free(buffer);
+        return NULL;
+    }
+    *length = read;
+    return buffer;
+}
+
+void ReadRegistryText(HKEY key, const char* name, char* text, size_t size) {
+    memset(text, 0, size);
+    DWORD read = (DWORD)size;
+    LONG status = RegQueryValueExA(key, name, NULL, NULL, reinterpret_cast<LPBYTE>(text), &read);
+    if (status == ERROR_SUCCESS) {
+        text[read < size ? read : size - 1] = 0;
+        return;
+    }
+    memset(text, 0, size);
+    if (status != ERROR_MORE_DATA) return;
+    // Too long for the field: the platform left the buffer undefined, so read it whole.
+    DWORD length;
+    unsigned char* whole = ReadRegistryBytes(key, name, &length);
+    if (whole == NULL) return;
+    memcpy(text, whole, length < size - 1 ? length : size - 1);
+    free(whole);
+}

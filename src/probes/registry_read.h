@@ -1,0 +1,20 @@
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "platform.h"
+
+// Registry reads under an open key. A value that cannot be read yields 0 or an empty
+// text, never what a failing call may have left in the buffer.
+
+// Up to 4 bytes of the value, whatever its type, as a little-endian integer.
+uint32_t ReadRegistryDword(HKEY key, const char* name);
+
+// The value's bytes, whatever its type, as a text of at most `size` - 1 characters,
+// always terminated; a longer value is cut to its first `size` - 1 characters.
+void ReadRegistryText(HKEY key, const char* name, char* text, size_t size);
+
+// The whole value in a buffer of its own size, which the caller frees with free().
+// Returns NULL when there is nothing to read; `length` receives the bytes read.
+unsigned char* ReadRegistryBytes(HKEY key, const char* name, DWORD* length);

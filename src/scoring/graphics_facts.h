@@ -1,0 +1,18 @@
+#pragma once
+
+#include <stdint.h>
+
+// What a vendor probe learned about the graphics board. A scorer creates it all-zero just
+// before the probe runs; a field the probe does not reach stays 0.
+struct GraphicsFacts {
+    uint16_t MemoryMB;      // 0: no size obtained
+    uint16_t ShaderCount;   // 0: none known
+    uint8_t AdvancedBoard;  // 0 or 1; NVIDIA: fast memory; AMD: GCN architecture
+    uint16_t CoreClockMHz;
+    uint16_t MemoryClockMHz;
+    uint16_t BusWidthBits;
+};
+
+// Prints the memory, shader and bus facts and, on a 192-bit bus, replaces a nominal memory
+// size by the usable one (4 GB boards only when IncludeFourGB is true).
+void CorrectNominalMemory(GraphicsFacts* facts, bool IncludeFourGB);

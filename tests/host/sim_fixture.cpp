@@ -1,0 +1,34 @@
+#include "sim_fixture.h"
+
+#include <fstream>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+void SimTest::SetUp() {
+    char buffer[4096];
+    previousDirectory_ = getcwd(buffer, sizeof buffer) ? buffer : ".";
+    char pattern[] = "/tmp/vorn-test-XXXXXX";
+    char* made = mkdtemp(pattern);
+    ASSERT_NE(made, nullptr);
+    scratch_ = made;
+    ASSERT_EQ(chdir(scratch_.c_str()), 0);
+    machine = sim::Machine();
+    sim::Install(machine);
+}
+
+void SimTest::TearDown() {
+    if (chdir(previousDirectory_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previousDirectory_;
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch_, ignored);
+}
+
+void SimTest::WriteFile(const std::string& name, const std::string& content) {
+    std::ofstream(name, std::ios::binary) << content;
+}
+
+void SimTest::ExpectNothingHeld() {
+    EXPECT_EQ(sim::LiveObjects(), 0) << "COM objects or registry keys left open";
+    EXPECT_EQ(sim::LoadedLibraries(), 0) << "libraries left loaded";
+}

@@ -1,0 +1,27 @@
+// A fresh simulated PC per test, in a scratch current directory for override files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sim.h"
+
+class SimTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Installs `machine` (after the test has filled it in) and forgets earlier output.
+    void Install() { sim::Install(machine); }
+    // Writes a file into the scratch current directory.
+    void WriteFile(const std::string& name, const std::string& content);
+    // Every object and library the code created or loaded has been released.
+    void ExpectNothingHeld();
+
+    sim::Machine machine;
+
+private:
+    std::string previousDirectory_;
+    std::string scratch_;
+};

@@ -1,0 +1,1 @@
+# Wine test scenarios: each runs the Wine test program with a filter and an environment.
