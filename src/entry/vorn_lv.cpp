@@ -1,0 +1,48 @@
+#include "vorn.h"
+
+#include <string.h>
+
+#include "platform.h"
+#include "scoring/scores.h"
+
+namespace {
+
+uint16_t Smaller(uint16_t a, uint16_t b) { return a < b ? a : b; }
+
+// The DX11 tier is skipped on Windows XP and Server 2003. A failing version call reads as
+// major version 0, which grades both tiers, as the registry-based scorers then also do.
+bool PlatformIsMajorVersionFive() {
+    OSVERSIONINFOA version;
+    memset(&version, 0, sizeof version);
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExA(&version);
+    return version.dwMajorVersion == 5;
+}
+
+}  // namespace
+
+extern "C" int VORN_CALL VornLV(unsigned short* dx9Level, unsigned short* dx11Level) {
+    *dx9Level = 0;
+    *dx11Level = 0;
+
+    uint16_t dx9Graphics = ScoreDx9Graphics();
+    VornPrint("DX9C显卡评分:%d\n\n", dx9Graphics);
+    uint16_t dx9System = ScoreDx9System();
+    VornPrint("CPU,内存,系统评分:%d\n\n", dx9System);
+    *dx9Level = Smaller(dx9Graphics, dx9System);
+
+    int result = 3;
+    if (*dx9Level == 0) {
+        result = 0;
+    } else if (PlatformIsMajorVersionFive()) {
+        result = 1;
+    } else {
+        uint16_t dx11Graphics = ScoreDx11Graphics();
+        VornPrint("DX11显卡评分:%d\n\n", dx11Graphics);
+        uint16_t dx11System = ScoreDx11System();
+        VornPrint("CPU,内存,系统评分:%d\n\n", dx11System);
+        *dx11Level = Smaller(dx11Graphics, dx11System);
+    }
+    VornFlushOutput();
+    return result;
+}
