@@ -1,0 +1,4 @@
+#include <windows.h>
+
+// The library holds no state between calls, so loading and unloading need no work.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
