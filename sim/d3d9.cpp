@@ -39,12 +39,12 @@ void AnswerGinfRequest(const unsigned char* block) {
     const GinfAnswer& answer = Current().D3D9.Ginf.Commands[command];
     if (!answer.Answered) return;
     WriteAt(statusAddress, (uint32_t)answer.Status);
-    if (SUCCEEDED(answer.Status)) WriteAt(outputAddress, answer.Value);
+    if (SUCCEEDED(answer.Status) && answer.WritesValue) WriteAt(outputAddress, answer.Value);
 }
 
 class Surface : public ComObject<IDirect3DSurface9> {
 public:
-    explicit Surface(IDirect3DDevice9* device) : device_(device) {
+    Surface(IDirect3DDevice9* device, bool ginf) : device_(device), ginf_(ginf) {
         device_->AddRef();
         std::memset(memory_, 0xCD, sizeof memory_);
     }
@@ -62,12 +62,13 @@ public:
     HRESULT UnlockRect() override {
         if (!locked_) return kInvalidCall;
         locked_ = false;
-        AnswerGinfRequest(memory_);
+        if (ginf_) AnswerGinfRequest(memory_);
         return S_OK;
     }
 
 private:
     IDirect3DDevice9* device_;
+    bool ginf_;  // only the driver's information surface carries requests
     unsigned char memory_[64];
     bool locked_ = false;
 };
@@ -85,7 +86,7 @@ public:
             HRESULT result = Current().D3D9.Ginf.SurfaceResult;
             if (FAILED(result) || !Current().D3D9.Ginf.FormatSupported) return FAILED(result) ? result : kInvalidCall;
         }
-        *surface = new Surface(this);
+        *surface = new Surface(this, (DWORD)format == kGinfFormat);
         return S_OK;
     }
 
@@ -107,11 +108,15 @@ public:
         identifier->DeviceId = d3d.DeviceId;
         return S_OK;
     }
-    HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE, D3DFORMAT, DWORD, D3DRESOURCETYPE,
-                              D3DFORMAT checkFormat) override {
+    // The driver offers GINF only as a plain surface on the hardware device in the desktop's
+    // format; any other combination is refused as the runtime would.
+    HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT adapterFormat, DWORD usage,
+                              D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) override {
         if (adapter != 0) return kInvalidCall;
-        if ((DWORD)checkFormat == kGinfFormat && !Current().D3D9.Ginf.FormatSupported) return kNotAvailable;
-        return S_OK;
+        if ((DWORD)checkFormat != kGinfFormat) return S_OK;
+        bool asOffered = deviceType == D3DDEVTYPE_HAL && adapterFormat == D3DFMT_X8R8G8B8 && usage == 0 &&
+                         resourceType == D3DRTYPE_SURFACE;
+        return asOffered && Current().D3D9.Ginf.FormatSupported ? S_OK : kNotAvailable;
     }
     HMONITOR GetAdapterMonitor(UINT adapter) override { return adapter == 0 ? Current().D3D9.Monitor : nullptr; }
     HRESULT CreateDevice(UINT adapter, D3DDEVTYPE, HWND, DWORD, D3DPRESENT_PARAMETERS* parameters,

@@ -53,6 +53,7 @@ struct GinfAnswer {
     bool Answered = false;     // the driver answers this command at all
     HRESULT Status = S_OK;     // status it writes when it answers
     uint32_t Value = 0;        // answer it writes when Status is not negative
+    bool WritesValue = true;   // false: reports its status but leaves the answer unwritten
 };
 
 struct GinfDriver {
