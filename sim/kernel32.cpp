@@ -84,6 +84,8 @@ BOOL WINAPI GetLogicalProcessorInformationSim(PSYSTEM_LOGICAL_PROCESSOR_INFORMAT
     }
     unsigned char* bytes = reinterpret_cast<unsigned char*>(buffer);
     std::memset(bytes, 0xCD, required);
+    // A trailing part of an entry reads as a core, so counting it shows.
+    std::memset(bytes + required - info.ExtraBytes, 0, info.ExtraBytes);
     for (size_t i = 0; i < info.Entries.size(); ++i) {
         SYSTEM_LOGICAL_PROCESSOR_INFORMATION entry;
         std::memset(&entry, 0, sizeof entry);
