@@ -98,7 +98,14 @@ FARPROC LookUpExport(int module, const char* name) {
                 return Export(reinterpret_cast<void*>(&Direct3DCreate9Sim));
             return nullptr;
         case ModuleNvapi:
+            if (std::strcmp(name, "nvapi_QueryInterface") == 0 && machine.NvidiaDriver.QueryInterfaceExported)
+                return Export(reinterpret_cast<void*>(&NvapiQueryInterfaceSim));
+            return nullptr;
         case ModuleDdraw:
+            if (std::strcmp(name, "DirectDrawEnumerateExA") == 0 && machine.DDraw.EnumerateExExported)
+                return Export(reinterpret_cast<void*>(&DirectDrawEnumerateExASim));
+            if (std::strcmp(name, "DirectDrawCreate") == 0 && machine.DDraw.CreateExported)
+                return Export(reinterpret_cast<void*>(&DirectDrawCreateSim));
             return nullptr;
     }
     return nullptr;

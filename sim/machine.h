@@ -79,6 +79,16 @@ struct NvapiAnswer {
     uint32_t Value = 0;
 };
 
+struct NvapiOtherGpu {
+    uint32_t FrameBufferKB = 0;
+    uint32_t CoreCount = 0;
+    uint32_t BusWidthBits = 0;
+    int32_t MemoryType = 0;
+    std::string FullName;
+    uint32_t GraphicsClockKHz = 0;
+    uint32_t MemoryClockKHz = 0;
+};
+
 struct Nvapi {
     bool DllPresent = false;
     bool QueryInterfaceExported = true;
@@ -94,6 +104,9 @@ struct Nvapi {
     NvAPI_Status ClockStatus = NVAPI_OK;
     uint32_t GraphicsClockKHz = 0;
     uint32_t MemoryClockKHz = 0;
+    // The fields above describe the first GPU enumerated; every later one answers every
+    // query successfully from here.
+    NvapiOtherGpu OtherGpus;
 };
 
 struct DirectDrawDevice {
