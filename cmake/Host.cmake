@@ -12,11 +12,17 @@ target_include_directories(vorn_sim PUBLIC sim src/platform)
 target_compile_options(vorn_sim PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
 target_link_libraries(vorn_core PUBLIC vorn_sim)
 
+# The what-if grader's profile reader, apart from its main so that the tests can use it.
+add_library(vorn_sim_profile STATIC tools/vorn-sim/profile.cpp tools/vorn-sim/text_encoding.cpp)
+target_include_directories(vorn_sim_profile PUBLIC tools/vorn-sim)
+target_compile_options(vorn_sim_profile PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
+target_link_libraries(vorn_sim_profile PUBLIC vorn_sim)
+
 file(GLOB VORN_HOST_TEST_SOURCES CONFIGURE_DEPENDS tests/host/*.cpp)
 add_executable(vorn_host_tests ${VORN_HOST_TEST_SOURCES})
 target_compile_options(vorn_host_tests PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
 target_include_directories(vorn_host_tests PRIVATE tests/host)
-target_link_libraries(vorn_host_tests PRIVATE vorn_core vorn_sim gtest gtest_main)
+target_link_libraries(vorn_host_tests PRIVATE vorn_core vorn_sim vorn_sim_profile gtest gtest_main)
 target_link_options(vorn_host_tests PRIVATE ${VORN_SANITIZER_FLAGS})
 target_compile_definitions(vorn_host_tests PRIVATE VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 

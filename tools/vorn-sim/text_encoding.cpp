@@ -1,0 +1,79 @@
+#include "text_encoding.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+// Runs `from` through iconv. On a byte sequence it cannot convert it either gives up or,
+// with `replacement` given, writes that and skips one byte.
+bool Convert(const char* toCode, const char* fromCode, const std::string& from, const std::string* replacement,
+             std::string* to) {
+    iconv_t converter = iconv_open(toCode, fromCode);
+    if (converter == (iconv_t)-1) return false;
+    to->clear();
+    char* in = const_cast<char*>(from.data());
+    size_t inLeft = from.size();
+    bool converted = true;
+    char buffer[256];
+    while (inLeft > 0) {
+        char* out = buffer;
+        size_t outLeft = sizeof buffer;
+        size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+        to->append(buffer, (size_t)(out - buffer));
+        if (result != (size_t)-1 || errno == E2BIG) continue;
+        if (replacement == nullptr) {
+            converted = false;
+            break;
+        }
+        to->append(*replacement);
+        ++in;
+        --inLeft;
+    }
+    iconv_close(converter);
+    return converted;
+}
+
+}  // namespace
+
+bool Utf8ToGbk(const std::string& utf8, std::string* gbk) {
+    return IsValidUtf8(utf8) && Convert("GBK", "UTF-8", utf8, nullptr, gbk);
+}
+
+std::string GbkToUtf8(const std::string& gbk) {
+    static const std::string kReplacement = "\xEF\xBF\xBD";
+    std::string utf8;
+    if (!Convert("UTF-8", "GBK", gbk, &kReplacement, &utf8)) return gbk;
+    return utf8;
+}
+
+bool IsValidUtf8(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        unsigned char lead = (unsigned char)text[i];
+        size_t length;
+        unsigned minimum;
+        unsigned codePoint;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2, minimum = 0x80, codePoint = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, minimum = 0x800, codePoint = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, minimum = 0x10000, codePoint = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        for (size_t k = 1; k < length; ++k) {
+            unsigned char next = (unsigned char)text[i + k];
+            if ((next & 0xC0) != 0x80) return false;
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}

@@ -1,0 +1,13 @@
+// Conversions between the UTF-8 of profiles and terminals and the GBK the library speaks.
+#pragma once
+
+#include <string>
+
+// False when `utf8` is not valid UTF-8 or holds a character GBK cannot write.
+bool Utf8ToGbk(const std::string& utf8, std::string* gbk);
+
+// Every byte that does not start a valid GBK character becomes U+FFFD, so that a name cut
+// in the middle of a character still shows everything around it.
+std::string GbkToUtf8(const std::string& gbk);
+
+bool IsValidUtf8(const std::string& text);
