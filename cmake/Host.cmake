@@ -18,13 +18,24 @@ target_include_directories(vorn_sim_profile PUBLIC tools/vorn-sim)
 target_compile_options(vorn_sim_profile PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
 target_link_libraries(vorn_sim_profile PUBLIC vorn_sim)
 
+# vorn-sim: the real library code on a simulated PC described by a profile.
+add_executable(vorn-sim tools/vorn-sim/main.cpp)
+target_compile_options(vorn-sim PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
+target_link_libraries(vorn-sim PRIVATE vorn_sim_profile vorn_core vorn_sim)
+target_link_options(vorn-sim PRIVATE ${VORN_SANITIZER_FLAGS})
+add_custom_command(TARGET vorn-sim POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_SOURCE_DIR}/dist/host
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vorn-sim> ${CMAKE_SOURCE_DIR}/dist/host/vorn-sim)
+
 file(GLOB VORN_HOST_TEST_SOURCES CONFIGURE_DEPENDS tests/host/*.cpp)
 add_executable(vorn_host_tests ${VORN_HOST_TEST_SOURCES})
 target_compile_options(vorn_host_tests PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
 target_include_directories(vorn_host_tests PRIVATE tests/host)
 target_link_libraries(vorn_host_tests PRIVATE vorn_core vorn_sim vorn_sim_profile gtest gtest_main)
 target_link_options(vorn_host_tests PRIVATE ${VORN_SANITIZER_FLAGS})
-target_compile_definitions(vorn_host_tests PRIVATE VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_compile_definitions(vorn_host_tests PRIVATE VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  VORN_SIM_PROGRAM="$<TARGET_FILE:vorn-sim>")
+add_dependencies(vorn_host_tests vorn-sim)
 
 include(GoogleTest)
 gtest_discover_tests(vorn_host_tests DISCOVERY_TIMEOUT 60

@@ -1,0 +1,75 @@
+// vorn-sim: grades a described PC. Runs the library's own code on the simulated PC that a
+// machine profile describes, with the override files of a chosen folder, and prints what
+// Vorn.dll would print on that PC followed by the same result line as vornlv.exe.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "profile.h"
+#include "sim.h"
+#include "text_encoding.h"
+#include "vorn.h"
+
+namespace {
+
+const char kUsage[] = "usage: vorn-sim PROFILE [--dir DIR] [--utf8]\n";
+
+struct Options {
+    std::string Profile;
+    std::string Directory;  // empty: stay in the current directory
+    bool Utf8 = false;
+};
+
+bool ReadOptions(int argc, char** argv, Options* options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (argument == "--utf8") {
+            options->Utf8 = true;
+        } else if (argument == "--dir") {
+            if (i + 1 >= argc || argv[i + 1][0] == 0) return false;
+            options->Directory = argv[++i];
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            return false;
+        } else if (options->Profile.empty() && !argument.empty()) {
+            options->Profile = argument;
+        } else {
+            return false;
+        }
+    }
+    return !options->Profile.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!ReadOptions(argc, argv, &options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    // Read before changing directory, so that a relative profile path means what the user typed.
+    ProfileReading reading = ReadProfile(options.Profile);
+    if (!reading.Ok) {
+        std::fprintf(stderr, "%s\n", DescribeProfileError(reading.Error).c_str());
+        return 2;
+    }
+    if (!options.Directory.empty() && chdir(options.Directory.c_str()) != 0) {
+        std::fprintf(stderr, "vorn-sim: cannot enter %s: %s\n", options.Directory.c_str(), std::strerror(errno));
+        return 2;
+    }
+
+    sim::Install(reading.Machine);
+    unsigned short dx9Level = 0, dx11Level = 0;
+    int result = VornLV(&dx9Level, &dx11Level);
+    std::string commentary = sim::TakeOutput();
+    if (options.Utf8) commentary = GbkToUtf8(commentary);
+    std::fwrite(commentary.data(), 1, commentary.size(), stdout);
+    std::printf("VornLV returned %d: DX9C level %u, DX11 level %u\n", result, dx9Level, dx11Level);
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
