@@ -34,29 +34,4 @@ function(vorn_wine_test name filter)
     ENVIRONMENT "VORN_BUILD_DIR=${CMAKE_BINARY_DIR};${ARG_ENV}")
 endfunction()
 include(${CMAKE_SOURCE_DIR}/tests/wine/scenarios.cmake)
-
-# --- The release: Vorn.dll, its header and import libraries, and vornlv.exe -------------
-set(VORN_DIST_DIR ${CMAKE_SOURCE_DIR}/dist/win32)
-# Windows XP SP3 and later: PE OS and subsystem version 5.1, runtime linked in.
-set(VORN_XP_LINK_FLAGS -static-libgcc -static-libstdc++
-    -Wl,--major-os-version=5,--minor-os-version=1,--major-subsystem-version=5,--minor-subsystem-version=1)
-
-add_library(Vorn SHARED EXCLUDE_FROM_ALL src/entry/dllmain.cpp src/entry/version.rc src/entry/Vorn.def)
-set_target_properties(Vorn PROPERTIES PREFIX "" OUTPUT_NAME Vorn IMPORT_PREFIX "lib" IMPORT_SUFFIX ".dll.a")
-target_link_libraries(Vorn PRIVATE vorn_core)
-target_link_options(Vorn PRIVATE ${VORN_XP_LINK_FLAGS})
-add_custom_command(TARGET Vorn POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${VORN_DIST_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Vorn> $<TARGET_LINKER_FILE:Vorn> ${VORN_DIST_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/include/vorn.h ${CMAKE_SOURCE_DIR}/src/entry/Vorn.def
-          ${VORN_DIST_DIR}
-  COMMAND llvm-dlltool -m i386 -d ${CMAKE_SOURCE_DIR}/src/entry/Vorn.def -D Vorn.dll -l ${VORN_DIST_DIR}/Vorn.lib
-  VERBATIM)
-
-add_executable(vornlv EXCLUDE_FROM_ALL tools/vornlv/vornlv.c)
-target_compile_options(vornlv PRIVATE -Wall -Wextra)
-target_link_options(vornlv PRIVATE ${VORN_XP_LINK_FLAGS})
-add_custom_command(TARGET vornlv POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${VORN_DIST_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vornlv> ${VORN_DIST_DIR}
-  VERBATIM)
+include(${CMAKE_SOURCE_DIR}/cmake/Win32Release.cmake)

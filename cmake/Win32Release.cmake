@@ -1,0 +1,65 @@
+# --- The release: Vorn.dll, its header and import libraries, and vornlv.exe -------------
+set(VORN_DIST_DIR ${CMAKE_SOURCE_DIR}/dist/win32)
+# Windows XP SP3 and later: PE OS and subsystem version 5.1, runtime linked in.
+set(VORN_XP_LINK_FLAGS -static-libgcc -static-libstdc++
+    -Wl,--major-os-version=5,--minor-os-version=1,--major-subsystem-version=5,--minor-subsystem-version=1)
+
+add_library(Vorn SHARED src/entry/dllmain.cpp src/entry/version.rc src/entry/Vorn.def)
+set_target_properties(Vorn PROPERTIES PREFIX "" OUTPUT_NAME Vorn IMPORT_PREFIX "lib" IMPORT_SUFFIX ".dll.a")
+target_link_libraries(Vorn PRIVATE vorn_core)
+target_link_options(Vorn PRIVATE ${VORN_XP_LINK_FLAGS})
+add_custom_command(TARGET Vorn POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VORN_DIST_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Vorn> $<TARGET_LINKER_FILE:Vorn> ${VORN_DIST_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/include/vorn.h ${CMAKE_SOURCE_DIR}/src/entry/Vorn.def
+          ${VORN_DIST_DIR}
+  COMMAND llvm-dlltool -m i386 -d ${CMAKE_SOURCE_DIR}/src/entry/Vorn.def -D Vorn.dll -l ${VORN_DIST_DIR}/Vorn.lib
+  VERBATIM)
+
+add_executable(vornlv tools/vornlv/vornlv.c)
+target_compile_options(vornlv PRIVATE -Wall -Wextra)
+target_link_options(vornlv PRIVATE ${VORN_XP_LINK_FLAGS})
+add_custom_command(TARGET vornlv POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VORN_DIST_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vornlv> ${VORN_DIST_DIR}
+  VERBATIM)
+
+# --- Programs the Wine tests of the release use --------------------------------------------
+set(VORN_CALLERS_DIR ${CMAKE_BINARY_DIR}/tests-callers)
+
+add_library(fake_nvapi SHARED tests/wine/doubles/fake_nvapi.cpp tests/wine/doubles/fake_nvapi.def)
+set_target_properties(fake_nvapi PROPERTIES PREFIX "" OUTPUT_NAME nvapi
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-doubles)
+target_include_directories(fake_nvapi PRIVATE src/platform)
+target_link_options(fake_nvapi PRIVATE -static-libgcc -static-libstdc++)
+
+add_executable(c_caller tests/wine/callers/c_caller.c)
+set_target_properties(c_caller PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORN_CALLERS_DIR})
+target_include_directories(c_caller PRIVATE include)
+target_link_libraries(c_caller PRIVATE Vorn)
+
+add_executable(describe_pc tests/wine/callers/describe_pc.cpp)
+set_target_properties(describe_pc PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORN_CALLERS_DIR})
+target_link_libraries(describe_pc PRIVATE d3d9 ddraw dxguid)
+target_link_options(describe_pc PRIVATE -static-libgcc -static-libstdc++)
+
+# The MSVC ABI: clang for i686-pc-windows-msvc, lld-link against Vorn.lib, no C runtime.
+set(VORN_MSVC_CALLER ${VORN_CALLERS_DIR}/msvc_caller.exe)
+add_custom_command(OUTPUT ${VORN_MSVC_CALLER}
+  COMMAND clang-14 --target=i686-pc-windows-msvc -O1 -I${CMAKE_SOURCE_DIR}/include
+          -c ${CMAKE_SOURCE_DIR}/tests/wine/callers/msvc_caller.c -o ${VORN_CALLERS_DIR}/msvc_caller.obj
+  COMMAND lld-link /nologo /entry:start /subsystem:console /safeseh:no /nodefaultlib
+          ${VORN_CALLERS_DIR}/msvc_caller.obj ${VORN_DIST_DIR}/Vorn.lib /usr/i686-w64-mingw32/lib/libkernel32.a
+          /out:${VORN_MSVC_CALLER}
+  DEPENDS tests/wine/callers/msvc_caller.c include/vorn.h Vorn
+  VERBATIM)
+add_custom_target(msvc_caller ALL DEPENDS ${VORN_MSVC_CALLER})
+
+add_test(NAME dll.pe_tables
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/dll/check-pe-tables $<TARGET_FILE:Vorn>
+                 ${CMAKE_SOURCE_DIR}/tests/dll/xp-imports.txt)
+foreach(dll_case nvidia-driver winxp callers vorn-sim)
+  add_test(NAME wine.release.${dll_case} COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/dll-case ${dll_case})
+  set_tests_properties(wine.release.${dll_case} PROPERTIES RESOURCE_LOCK wineprefix TIMEOUT 900
+    ENVIRONMENT "VORN_BUILD_DIR=${CMAKE_BINARY_DIR};VORN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endforeach()
