@@ -77,8 +77,8 @@ const char* VersionLine(const OsVersion& version) {
     }
 }
 
-// A 32-bit game gets little of a large memory on a 32-bit system, and below about 4 GB
-// nothing DX11-class runs well.
+// A game sees little of a large memory on a 32-bit system, so only a 64-bit one earns the
+// upper scores.
 uint16_t ApplyMemoryCap(ProcessorScore processor, uint16_t memoryMB, bool wow64, const OsVersion& version) {
     if (memoryMB < 3700) {
         VornPrint("未检测到4G内存，如果已经配备4G内存，请启用PAE以及AWE大内存模式\n");

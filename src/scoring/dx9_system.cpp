@@ -61,7 +61,6 @@ uint16_t ProcessorScore(const ProcessorFacts& facts, const OsVersion& version) {
     return xp ? OtherScoreOnXp(facts) : OtherScore(facts);
 }
 
-// A 64-bit system with 4 GB leaves less of it to a 32-bit game than a 32-bit system does.
 uint16_t MemoryScore(uint16_t memoryMB, bool wow64) {
     if (memoryMB > 4100) return 10;
     if (memoryMB > 3700) return wow64 ? 7 : 8;
