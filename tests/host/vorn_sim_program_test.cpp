@@ -1,0 +1,134 @@
+// The built vorn-sim program: every shipped example grades, the override folder is the one
+// asked for, --utf8 changes only the encoding, and a bad profile grades nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SimRun {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class VornSimProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vorn-sim-run-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        scratch_ = pattern;
+        fs::create_directory(OverrideDir());
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(scratch_, ignored);
+    }
+
+    // An empty folder for override files, so that no file of the test's own folder is seen.
+    fs::path OverrideDir() const { return scratch_ / "overrides"; }
+
+    SimRun RunSim(const std::string& arguments) {
+        fs::path out = scratch_ / "out", err = scratch_ / "err";
+        std::string command = std::string(VORN_SIM_PROGRAM) + " " + arguments + " >" + out.string() + " 2>" +
+                              err.string();
+        int status = std::system(command.c_str());
+        SimRun run;
+        run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.Out = ReadAll(out);
+        run.Err = ReadAll(err);
+        return run;
+    }
+
+    fs::path scratch_;
+};
+
+const std::regex kResultLine("VornLV returned [013]: DX9C level [0-9]+, DX11 level [0-9]+\n$");
+
+std::vector<fs::path> Examples() {
+    std::vector<fs::path> examples;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(VORN_SOURCE_DIR) / "examples"))
+        if (entry.path().extension() == ".ini") examples.push_back(entry.path());
+    std::sort(examples.begin(), examples.end());
+    return examples;
+}
+
+TEST_F(VornSimProgram, EveryExampleGradesAndEndsWithTheResultLine) {
+    std::vector<fs::path> examples = Examples();
+    EXPECT_GE(examples.size(), 10u);
+    for (const fs::path& example : examples) {
+        SimRun run = RunSim(example.string() + " --dir " + OverrideDir().string());
+        EXPECT_EQ(run.ExitCode, 0) << example << "\n" << run.Err;
+        EXPECT_TRUE(std::regex_search(run.Out, kResultLine)) << example << "\n" << run.Out;
+        EXPECT_EQ(run.Err, "") << example;
+    }
+}
+
+TEST_F(VornSimProgram, ReadsTheOverrideFilesOfTheFolderItIsGiven) {
+    const std::string laptop = std::string(VORN_SOURCE_DIR) + "/examples/intel-hd4600-laptop-i7-4710hq-win81-64.ini";
+    SimRun plain = RunSim(laptop + " --dir " + OverrideDir().string());
+    std::ofstream(OverrideDir() / "evalPerformance.ini") << "[8086]\n0416=5\n";
+    SimRun overridden = RunSim(laptop + " --dir " + OverrideDir().string());
+    EXPECT_NE(plain.Out.find("DX9C显卡评分:2\n"), std::string::npos) << plain.Out;
+    EXPECT_NE(overridden.Out.find("DX9C显卡评分:5\n"), std::string::npos) << overridden.Out;
+}
+
+TEST_F(VornSimProgram, Utf8ChangesOnlyTheEncoding) {
+    const std::string example = std::string(VORN_SOURCE_DIR) + "/examples/rx580-8gb-i5-6600k-win10-64.ini";
+    SimRun gbk = RunSim(example + " --dir " + OverrideDir().string());
+    SimRun utf8 = RunSim(example + " --dir " + OverrideDir().string() + " --utf8");
+    ASSERT_EQ(gbk.ExitCode, 0);
+    ASSERT_EQ(utf8.ExitCode, 0);
+    EXPECT_NE(gbk.Out.find("该卡为7系列GCN架构显卡"), std::string::npos);
+    EXPECT_NE(utf8.Out.find(u8"该卡为7系列GCN架构显卡"), std::string::npos);
+    EXPECT_NE(gbk.Out, utf8.Out);
+    std::ofstream(scratch_ / "gbk") << gbk.Out;
+    std::string converted = scratch_.string() + "/converted";
+    ASSERT_EQ(std::system(("iconv -f GBK -t UTF-8 " + (scratch_ / "gbk").string() + " >" + converted).c_str()), 0);
+    EXPECT_EQ(ReadAll(converted), utf8.Out);
+}
+
+TEST_F(VornSimProgram, RefusesBadProfilesAndArgumentsWithoutGrading) {
+    std::ofstream(scratch_ / "bad.ini") << "[Windows]\nWow64 = 2\n";
+    const std::string bad = (scratch_ / "bad.ini").string();
+    const std::string missing = (scratch_ / "missing.ini").string();
+    const std::string usage = "usage: vorn-sim PROFILE [--dir DIR] [--utf8]\n";
+    struct Case {
+        std::string Arguments;
+        std::string Err;
+    };
+    const Case cases[] = {
+        {bad, bad + ":2: Wow64: expected 1, 0 or fail, not 2\n"},
+        {missing, missing + ": cannot open\n"},
+        {"", usage},
+        {bad + " --dir", usage},
+        {bad + " " + bad, usage},
+        {bad + " --color", usage},
+    };
+    for (const Case& c : cases) {
+        SimRun run = RunSim(c.Arguments);
+        EXPECT_EQ(run.ExitCode, 2) << c.Arguments;
+        EXPECT_EQ(run.Out, "") << c.Arguments;
+        EXPECT_EQ(run.Err, c.Err) << c.Arguments;
+    }
+}
+
+}  // namespace
