@@ -1,5 +1,10 @@
 # Host build: the library's sources against the simulated Windows PC, as a 32-bit process,
 # with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Compiled by clang (preset fuzz), the host build is the fuzzing target alone.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  include(${CMAKE_CURRENT_LIST_DIR}/Fuzz.cmake)
+  return()
+endif()
 option(VORN_SANITIZE "Build host code and tests with ASan and UBSan" ON)
 if(VORN_SANITIZE)
   set(VORN_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
