@@ -257,6 +257,29 @@ TEST_F(Dx9GraphicsTest, NvidiaBoardListedAsLegacy) {
     EXPECT_EQ(sim::Traced().VersionExCalls, 0);
 }
 
+TEST_F(Dx9GraphicsTest, LegacyFormulaSeesTheCorrectedMemory) {
+    const struct {
+        uint32_t MemoryMB, BusBits;
+        uint16_t Score;
+        const char* MemoryLine;
+    } cases[] = {
+        {1050, 192, 8, "物理显存大小:1050 M(虚标大小)\t 实际768 M可用\n"},
+        {1050, 256, 9, "物理显存大小:1050 M\n"},
+        {4096, 192, 9, "物理显存大小:4096 M\n"},  // 4 GB boards are not corrected on this tier
+    };
+    for (const auto& c : cases) {
+        machine = sim::Machine();
+        graphics_boards::Nvidia(machine, 0x0E22, "GeForce GTX 460", c.MemoryMB, 400, c.BusBits);
+        Install();
+        WriteFile("evalPerformance.ini", "[legacyNV]\n0e22=1\n");
+        std::string what = std::to_string(c.MemoryMB) + " MB, " + std::to_string(c.BusBits) + " bits";
+        EXPECT_EQ(ScoreDx9Graphics(), c.Score) << what;
+        ExpectNothingHeld();
+        EXPECT_NE(sim::Output().find(std::string("GXXX-DX10架构显卡\n") + c.MemoryLine), std::string::npos)
+            << what << ": " << sim::Output();
+    }
+}
+
 TEST_F(Dx9GraphicsTest, LegacyValueZeroLeavesTheBoardOnTheKeplerFormula) {
     graphics_boards::Nvidia(machine, 0x0A20, "GeForce GT 220", 1024, 112, 128, 5);
     Install();
