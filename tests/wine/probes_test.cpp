@@ -13,15 +13,6 @@
 
 namespace {
 
-std::string Format(const char* format, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
-}
-
 DWORD ReadDword(const char* keyPath, const char* name) {
     HKEY key;
     DWORD value = 0, size = sizeof value;
