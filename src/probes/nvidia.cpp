@@ -80,7 +80,6 @@ NvAPI_Status AskDriver(NvapiQueryInterfaceFn queryInterface, NvidiaAnswers* answ
 
     NvapiGpuGetMemoryTypeFn memoryType = Resolve<NvapiGpuGetMemoryTypeFn>(queryInterface, NvapiIdGetMemoryType);
     if (memoryType != NULL) memoryType(gpu, &answers->MemoryType);
-    facts->AdvancedBoard = 1;
     facts->AdvancedBoard = PrintMemoryType(answers->MemoryType);
     VornPrint("\t");
 
