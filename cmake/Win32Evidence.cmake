@@ -26,7 +26,6 @@ endforeach()
 add_executable(vorn_floor tests/bench/floor.cpp)
 set_target_properties(vorn_floor PROPERTIES OUTPUT_NAME floor RUNTIME_OUTPUT_DIRECTORY ${VORN_EVIDENCE_DIR})
 target_compile_options(vorn_floor PRIVATE -Wall -Wextra -O2)
-target_link_libraries(vorn_floor PRIVATE d3d9)
 target_link_options(vorn_floor PRIVATE -static-libgcc -static-libstdc++)
 
 add_executable(vorn_timing tests/bench/vorn_timing.cpp)

@@ -2,9 +2,10 @@
 // the library makes them, and nothing else: no commentary, no scoring beyond what decides
 // which call comes next. The bench script times it against VornLV on the same board.
 //   floor ROUNDS [--d3d9-per-use]
-// By default d3d9.dll is linked at load time, the cheapest way to reach Direct3D 9; with
-// --d3d9-per-use it is loaded from the system folder for each Direct3D 9 object, as a
-// library that must still load on a PC without Direct3D 9 does.
+// By default d3d9.dll is loaded once and kept, as if linked at load time, the cheapest way to
+// reach Direct3D 9; with --d3d9-per-use it is loaded from the system folder for each
+// Direct3D 9 object and freed with it, as a library that must still load on a PC without
+// Direct3D 9 and keep nothing between calls does.
 #include <d3d9.h>
 #include <ddraw.h>
 #include <stdio.h>
@@ -33,19 +34,17 @@ Function LookUp(HMODULE module, const char* name) {
 // --- Direct3D 9 ----------------------------------------------------------------------------
 
 struct Direct3D {
-    HMODULE Library;
+    HMODULE Library;  // held for this object only, with --d3d9-per-use
     IDirect3D9* Object;
 };
 
+typedef IDirect3D9*(WINAPI* Direct3DCreate9Fn)(UINT);
+HMODULE g_d3d9Kept = NULL;  // loaded once for the whole run, without --d3d9-per-use
+
 bool CreateD3D(Direct3D* d3d) {
-    d3d->Library = NULL;
-    if (!g_d3d9PerUse) {
-        d3d->Object = Direct3DCreate9(D3D_SDK_VERSION);
-        return d3d->Object != NULL;
-    }
-    typedef IDirect3D9*(WINAPI * CreateFn)(UINT);
-    d3d->Library = LoadFromSystemFolder("d3d9.dll");
-    CreateFn create = d3d->Library != NULL ? LookUp<CreateFn>(d3d->Library, "Direct3DCreate9") : NULL;
+    d3d->Library = g_d3d9PerUse ? LoadFromSystemFolder("d3d9.dll") : NULL;
+    HMODULE library = g_d3d9PerUse ? d3d->Library : g_d3d9Kept;
+    Direct3DCreate9Fn create = library != NULL ? LookUp<Direct3DCreate9Fn>(library, "Direct3DCreate9") : NULL;
     d3d->Object = create != NULL ? create(D3D_SDK_VERSION) : NULL;
     if (d3d->Object == NULL && d3d->Library != NULL) FreeLibrary(d3d->Library);
     return d3d->Object != NULL;
@@ -364,6 +363,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: floor ROUNDS [--d3d9-per-use]\n");
         return 2;
     }
+    if (!g_d3d9PerUse) g_d3d9Kept = LoadFromSystemFolder("d3d9.dll");
     GradeOnce();  // the first round pays for loading the drivers; neither program times it
     double start = BenchSecondsNow();
     for (long round = 0; round < rounds; ++round) GradeOnce();

@@ -266,6 +266,17 @@ void ReportDifference(long index, const CallResult& first, const CallResult& cal
             first.Dx9Level, first.Dx11Level, (unsigned)first.Output.size());
 }
 
+// Long runs say how far they are and how the figures stand.
+const long ProgressEvery = 1000;
+
+void ReportProgress(long done, GetProcessMemoryInfoFn getMemoryInfo) {
+    ProcessCounters now;
+    if (!ReadCounters(getMemoryInfo, &now)) return;
+    fprintf(stderr, "%ld done: committed private %lu, open handles %lu, windows %lu, modules %lu\n", done,
+            (unsigned long)now.CommittedPrivate, (unsigned long)now.OpenHandles, (unsigned long)now.Windows,
+            (unsigned long)now.Modules);
+}
+
 struct Run {
     bool Cycles;  // load and free the library around every call
     long Count;
@@ -314,6 +325,7 @@ int Endure(const Run& run, GetProcessMemoryInfoFn getMemoryInfo, const OutputCap
         } else if (!SameCall(first, call)) {
             if (differing++ < 5) ReportDifference(index, first, call);
         }
+        if ((index + 1) % ProgressEvery == 0 && index + 1 < run.Count) ReportProgress(index + 1, getMemoryInfo);
     }
     if (vorn != NULL) FreeLibrary(vorn);
     if (!ReadCounters(getMemoryInfo, &atEnd)) return 2;
