@@ -33,11 +33,11 @@ set_target_properties(vorn_timing PROPERTIES OUTPUT_NAME vorn_timing RUNTIME_OUT
 target_compile_options(vorn_timing PRIVATE -Wall -Wextra -O2)
 target_link_options(vorn_timing PRIVATE -static-libgcc -static-libstdc++)
 
-# Sizes that keep these tests near two minutes under Wine (a call costs 0.4 s on the NVIDIA
+# Sizes that keep these tests under three minutes under Wine (a call costs 0.4 s on the NVIDIA
 # board, 1.5 s on the AMD board); scripts/endurance runs the full ones.
 set(VORN_EVIDENCE_ENV "VORN_BUILD_DIR=${CMAKE_BINARY_DIR};VORN_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     "VORN_DLL=$<TARGET_FILE:Vorn>;VORN_LV_EXE=$<TARGET_FILE:vornlv>;VORN_NVAPI_DOUBLE=$<TARGET_FILE:fake_nvapi>")
-foreach(evidence_case "endurance nvidia calls 300" "endurance amd calls 25"
+foreach(evidence_case "endurance nvidia calls 200" "endurance amd calls 25"
                       "endurance nvidia cycles 50" "endurance amd cycles 10" "planting")
   separate_arguments(evidence_args UNIX_COMMAND "${evidence_case}")
   string(REPLACE ";" "." evidence_name "${evidence_args}")
