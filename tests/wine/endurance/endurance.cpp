@@ -1,6 +1,7 @@
 // Calls VornLV again and again in one process and shows that nothing accumulates: every call
 // returns the same levels and prints the same bytes, and the process's private memory,
-// handles, GDI and USER objects and loaded modules end where they stood after the first call.
+// handles, GDI and USER objects, windows and loaded modules end where they stood after the
+// first call, and once the library is freed nothing it loaded is still loaded.
 //   endurance calls  COUNT VORN_DLL   one load of the library, COUNT calls
 //   endurance cycles COUNT VORN_DLL   COUNT rounds of load, call, free
 // Exit code 0: no growth; 1: a call differed or something grew; 2: the test could not run.
