@@ -63,3 +63,4 @@ foreach(dll_case nvidia-driver winxp callers vorn-sim)
   set_tests_properties(wine.release.${dll_case} PROPERTIES RESOURCE_LOCK wineprefix TIMEOUT 900
     ENVIRONMENT "VORN_BUILD_DIR=${CMAKE_BINARY_DIR};VORN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endforeach()
+include(${CMAKE_SOURCE_DIR}/cmake/Win32Evidence.cmake)
