@@ -397,7 +397,8 @@ TEST_F(Dx11GraphicsTest, IntelBoardScoresZeroWithoutAskingTheOverrideFile) {
     EXPECT_EQ(BoardReads(), Reads({}));
 }
 
-TEST_F(Dx11GraphicsTest, UnidentifiedBoardScoresZero) {
+// Both tiers refuse a board they cannot identify, without reading any override.
+TEST_F(Dx11GraphicsTest, UnidentifiedBoardScoresZeroOnBothTiers) {
     const struct {
         const char* What;
         bool Direct3D;
@@ -407,17 +408,24 @@ TEST_F(Dx11GraphicsTest, UnidentifiedBoardScoresZero) {
         {"unknown vendor", true, 0x1234, "VEN ID: 1234\tDEV ID: 5678\n"},
         {"no Direct3D 9", false, 0x10DE, "VEN ID: 0\tDEV ID: 0000\n"},
     };
-    for (const auto& c : cases) {
-        machine = sim::Machine();
-        machine.D3D9.DllPresent = c.Direct3D;
-        machine.D3D9.VendorId = c.VendorId;
-        machine.D3D9.DeviceId = 0x5678;
-        Install();
-        WriteFile("evalPerformance.ini", "[legacyNV]\n5678=1\n[1234]\n5678=9\n");
-        EXPECT_EQ(ScoreDx11Graphics(), 0) << c.What;
-        ExpectNothingHeld();
-        EXPECT_EQ(sim::Output(), c.Identity + "无法识别显卡，可能你当前在远程控制环境或者驱动有问题\n") << c.What;
-        EXPECT_EQ(BoardReads(), Reads({})) << c.What;
+    const struct {
+        const char* Tier;
+        uint16_t (*Scorer)();
+    } tiers[] = {{"DX9C", &ScoreDx9Graphics}, {"DX11", &ScoreDx11Graphics}};
+    for (const auto& tier : tiers) {
+        for (const auto& c : cases) {
+            machine = sim::Machine();
+            machine.D3D9.DllPresent = c.Direct3D;
+            machine.D3D9.VendorId = c.VendorId;
+            machine.D3D9.DeviceId = 0x5678;
+            Install();
+            WriteFile("evalPerformance.ini", "[legacyNV]\n5678=1\n[1234]\n5678=9\n");
+            EXPECT_EQ(tier.Scorer(), 0) << tier.Tier << ", " << c.What;
+            ExpectNothingHeld();
+            EXPECT_EQ(sim::Output(), c.Identity + "无法识别显卡，可能你当前在远程控制环境或者驱动有问题\n")
+                << tier.Tier << ", " << c.What;
+            EXPECT_EQ(BoardReads(), Reads({})) << tier.Tier << ", " << c.What;
+        }
     }
 }
 

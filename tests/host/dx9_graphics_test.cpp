@@ -420,28 +420,4 @@ TEST_F(Dx9GraphicsTest, IntelBoardScoresTheOverrideValue) {
     }
 }
 
-TEST_F(Dx9GraphicsTest, UnidentifiedBoardScoresZero) {
-    const struct {
-        const char* What;
-        bool Direct3D;
-        DWORD VendorId;
-        std::string Identity;
-    } cases[] = {
-        {"unknown vendor", true, 0x1234, "VEN ID: 1234\tDEV ID: 5678\n"},
-        {"no Direct3D 9", false, 0x10DE, "VEN ID: 0\tDEV ID: 0000\n"},
-    };
-    for (const auto& c : cases) {
-        machine = sim::Machine();
-        machine.D3D9.DllPresent = c.Direct3D;
-        machine.D3D9.VendorId = c.VendorId;
-        machine.D3D9.DeviceId = 0x5678;
-        Install();
-        WriteFile("evalPerformance.ini", "[legacyNV]\n5678=1\n[1234]\n5678=9\n");
-        EXPECT_EQ(ScoreDx9Graphics(), 0) << c.What;
-        ExpectNothingHeld();
-        EXPECT_EQ(sim::Output(), c.Identity + "无法识别显卡，可能你当前在远程控制环境或者驱动有问题\n") << c.What;
-        EXPECT_EQ(BoardReads(), Reads({})) << c.What;
-    }
-}
-
 }  // namespace
