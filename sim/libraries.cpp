@@ -52,7 +52,8 @@ HMODULE Load(int module) {
         detail::SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    if (module != ModuleKernel32) ++g_references[module];
+    if (module != ModuleKernel32 && g_references[module]++ == 0)
+        detail::MutableTrace().ModulesMapped.push_back(kModules[module].FileName);
     return kModules[module].Handle;
 }
 

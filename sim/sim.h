@@ -27,6 +27,7 @@ struct Trace {
     std::vector<std::string> ProfileReads;   // "file|section|key" for each GetPrivateProfileIntA
     std::vector<std::string> LibraryLoads;   // each name passed to LoadLibraryA or LoadLibraryExA
     std::vector<std::string> BareNameLoads;  // loads that would search the application folder first
+    std::vector<std::string> ModulesMapped;  // file name each time a DLL is loaded while not loaded
     int LogicalProcessorInformationCalls = 0;
     int IsWow64ProcessCalls = 0;
     int VersionExCalls = 0;

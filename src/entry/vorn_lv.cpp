@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "platform.h"
+#include "probes/system_library.h"
 #include "scoring/scores.h"
 
 namespace {
@@ -24,6 +25,10 @@ bool PlatformIsMajorVersionFive() {
 extern "C" int VORN_CALL VornLV(unsigned short* dx9Level, unsigned short* dx11Level) {
     *dx9Level = 0;
     *dx11Level = 0;
+    // Direct3D 9 is asked up to six times in one call, each probe loading and freeing d3d9.dll.
+    // Holding one reference for the length of the call keeps the runtime from being loaded and
+    // initialised anew for every question; nothing is held once the call returns.
+    HMODULE direct3dForTheCall = LoadSystemLibrary("d3d9.dll");
 
     uint16_t dx9Graphics = ScoreDx9Graphics();
     VornPrint("DX9C显卡评分:%d\n\n", dx9Graphics);
@@ -43,6 +48,7 @@ extern "C" int VORN_CALL VornLV(unsigned short* dx9Level, unsigned short* dx11Le
         VornPrint("CPU,内存,系统评分:%d\n\n", dx11System);
         *dx11Level = Smaller(dx11Graphics, dx11System);
     }
+    if (direct3dForTheCall != NULL) FreeLibrary(direct3dForTheCall);
     VornFlushOutput();
     return result;
 }

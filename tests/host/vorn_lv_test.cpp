@@ -77,6 +77,18 @@ TEST_F(VornLVTest, ReturnCodesAgreeWithTheOutputs) {
     }
 }
 
+TEST_F(VornLVTest, LoadsDirect3DOncePerCallAndHoldsNothingAfterIt) {
+    DescribeIntelPc(10, 0, 6);
+    machine.DDraw.DllPresent = true;
+    Install();
+    unsigned short dx9, dx11;
+    for (int call = 0; call < 2; ++call) {
+        EXPECT_EQ(Call(&dx9, &dx11), 3);
+        EXPECT_EQ(sim::Traced().ModulesMapped, std::vector<std::string>(call + 1, "d3d9.dll"));
+        EXPECT_TRUE(sim::Traced().BareNameLoads.empty());
+    }
+}
+
 TEST_F(VornLVTest, TheLevelIsTheSmallerScoreOfItsTier) {
     // An NVIDIA board without its driver library scores by memory only, at most 3; an XP
     // system scores 4 here: the smaller is 3. With a 1 GB board and an override of 9 the
