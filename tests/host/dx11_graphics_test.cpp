@@ -309,6 +309,63 @@ TEST_F(Dx11GraphicsTest, NvidiaBoardWithoutTheDriverDoesNotReachTheTier) {
     EXPECT_EQ(sim::Traced().DirectDrawCreateCalls, 1);
 }
 
+TEST_F(Dx11GraphicsTest, SizeTheDriverWithheldComesFromDirectDraw) {
+    // The clock query fails, so the driver's 2048 MB never reach the facts; the tier sees
+    // DirectDraw's size instead, corrected and gated like any other.
+    const struct {
+        bool DirectDraw;
+        DWORD Bytes;
+        uint32_t BusBits;
+        uint16_t Score;
+        std::string Tail;  // after the class line
+    } cases[] = {
+        {true, 3072 * kMB, 256, 7, "物理显存大小:3072 M\n流处理器数量:1536\n显存位宽:256 位\n"},
+        {true, 4032 * kMB, 192, 3,
+         "物理显存大小:4032 M(虚标大小)\t 实际3072 M可用\n流处理器数量:1536\n显存位宽:192 位\n"},
+        {false, 0, 256, 0, "物理显存大小:0 M\n流处理器数量:1536\n显存位宽:256 位\n" + kTooLittleMemory},
+    };
+    for (const auto& c : cases) {
+        machine = sim::Machine();
+        graphics_boards::Nvidia(machine, 0x1180, "GeForce GTX 680", 2048, 1536, c.BusBits);
+        machine.NvidiaDriver.ClockStatus = NVAPI_ERROR;
+        if (c.DirectDraw) graphics_boards::DirectDrawMemory(machine, c.Bytes);
+        std::string what = (c.DirectDraw ? std::to_string(c.Bytes / kMB) + " MB" : std::string("no DirectDraw")) +
+                           ", " + std::to_string(c.BusBits) + " bits";
+        EXPECT_EQ(Score(), c.Score) << what;
+        const std::string& output = sim::Output();
+        const std::string classLine = "\tKepler架构显卡\n";
+        size_t at = output.find(classLine);
+        ASSERT_NE(at, std::string::npos) << what << ": " << output;
+        EXPECT_EQ(output.substr(at + classLine.size()), c.Tail) << what;
+        EXPECT_EQ(sim::Traced().DirectDrawCreateCalls, c.DirectDraw ? 1 : 0) << what;
+    }
+}
+
+TEST_F(Dx11GraphicsTest, AnyLegacyValueButZeroSelectsTheLegacyTable) {
+    // On the legacy table this board scores 3; as a Maxwell-class board only 1.
+    const struct {
+        const char* Value;
+        const char* ClassLine;
+        uint16_t Score;
+    } cases[] = {
+        {"2", "老GXXX架构显卡\n", 3},
+        {"-1", "老GXXX架构显卡\n", 3},
+        {"256", "老GXXX架构显卡\n", 3},
+        {"0", "Maxwell架构显卡\n", 1},
+    };
+    for (const auto& c : cases) {
+        machine = sim::Machine();
+        graphics_boards::Nvidia(machine, 0x0E22, "GeForce GTX 460", 1025, 400, 256);
+        Install();
+        WriteFile("evalPerformance.ini", std::string("[legacyNV]\n0e22=") + c.Value + "\n");
+        EXPECT_EQ(ScoreDx11Graphics(), c.Score) << "legacyNV " << c.Value;
+        ExpectNothingHeld();
+        EXPECT_NE(sim::Output().find(std::string("\t") + c.ClassLine + "物理显存大小:1025 M\n"), std::string::npos)
+            << "legacyNV " << c.Value << ": " << sim::Output();
+        EXPECT_EQ(BoardReads(), Reads({"legacyNV|0e22"})) << "legacyNV " << c.Value;
+    }
+}
+
 TEST_F(Dx11GraphicsTest, AmdGcnBoard) {
     graphics_boards::Amd(machine, 0x6798, true, 32, 3072, 384, 1050, 1500);
     EXPECT_EQ(Score(), 5);

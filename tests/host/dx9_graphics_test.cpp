@@ -289,6 +289,22 @@ TEST_F(Dx9GraphicsTest, LegacyValueZeroLeavesTheBoardOnTheKeplerFormula) {
     EXPECT_EQ(BoardReads(), Reads({"legacyNV|0a20"}));
 }
 
+TEST_F(Dx9GraphicsTest, AnyLegacyValueButZeroSelectsTheLegacyFormula) {
+    // On the legacy formula this board scores 6; with a value of 0 it stays on the Kepler
+    // formula and scores 5 (LegacyValueZeroLeavesTheBoardOnTheKeplerFormula).
+    for (const char* value : {"2", "-1", "256"}) {
+        machine = sim::Machine();
+        graphics_boards::Nvidia(machine, 0x0A20, "GeForce GT 220", 1024, 112, 128, 5);
+        Install();
+        WriteFile("evalPerformance.ini", std::string("[legacyNV]\n0a20=") + value + "\n");
+        EXPECT_EQ(ScoreDx9Graphics(), 6) << "legacyNV " << value;
+        ExpectNothingHeld();
+        EXPECT_NE(sim::Output().find("\tGXXX-DX10架构显卡\n物理显存大小:1024 M\n"), std::string::npos)
+            << "legacyNV " << value << ": " << sim::Output();
+        EXPECT_EQ(BoardReads(), Reads({"legacyNV|0a20"})) << "legacyNV " << value;
+    }
+}
+
 TEST_F(Dx9GraphicsTest, NvidiaBoardWithoutTheDriverIsScoredByItsDirectDrawMemory) {
     machine.D3D9.VendorId = 0x10DE;
     machine.D3D9.DeviceId = 0x0A20;
@@ -404,6 +420,7 @@ TEST_F(Dx9GraphicsTest, IntelBoardScoresTheOverrideValue) {
         {"[8086]\n0166=0\n", 0},
         {"[8086]\n0166=65537\n", 1},  // low 16 bits
         {"[8086]\n0166=65548\n", 12},
+        {"[8086]\n0166=263\n", 12},  // its high byte counts too
     };
     for (const auto& c : cases) {
         machine = sim::Machine();

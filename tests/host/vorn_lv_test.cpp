@@ -1,5 +1,6 @@
 #include "vorn.h"
 
+#include "graphics_boards.h"
 #include "sim_fixture.h"
 #include "system_pc.h"
 
@@ -113,6 +114,51 @@ TEST_F(VornLVTest, TheLevelIsTheSmallerScoreOfItsTier) {
         EXPECT_EQ(Call(&dx9, &dx11), 1);
         EXPECT_EQ(dx9, c.Dx9);
         EXPECT_EQ(dx11, 0);
+    }
+}
+
+TEST_F(VornLVTest, TheDx11LevelIsTheSmallerOfTheDx11GraphicsAndSystemScores) {
+    // Boards that reach the DX11 tier, on PCs chosen so that the graphics score is above the
+    // system score in some rows and below it in others: the level must follow the smaller
+    // one in both directions.
+    const system_pc::Pc quadCore8GB = {"Intel(R) Core(TM) i5", 4, 4, 3000, 8192, 10, 0, true};      // DX11 5
+    const system_pc::Pc quadCore4GB = {"Intel(R) Core(TM) i5", 4, 4, 3000, 4096, 10, 0, true};      // DX11 1
+    const system_pc::Pc eightCore16GB = {"Intel(R) Core(TM) i7", 8, 16, 3600, 16320, 10, 0, true};  // DX11 8
+    const struct {
+        const char* What;
+        void (*Board)(sim::Machine&);
+        system_pc::Pc Pc;
+        unsigned short Dx9, Dx11Graphics, Dx11System, Dx11;
+    } cases[] = {
+        {"NVIDIA Maxwell board on a quad core with 8 GB",
+         [](sim::Machine& m) { graphics_boards::Nvidia(m, 0x17C8, "GeForce GTX 980 Ti", 12288, 3072, 384); },
+         quadCore8GB, 10, 10, 5, 5},
+        {"NVIDIA Kepler board on an eight-core PC with 16 GB",
+         [](sim::Machine& m) { graphics_boards::Nvidia(m, 0x1180, "GeForce GTX 680", 4096, 1536, 256); },
+         eightCore16GB, 10, 7, 8, 7},
+        {"AMD GCN board on a quad core with 4 GB",
+         [](sim::Machine& m) { graphics_boards::Amd(m, 0x6798, true, 32, 3072, 384, 1050, 1500); },
+         quadCore4GB, 7, 5, 1, 1},
+        {"AMD 5 and 6 series board on an eight-core PC with 16 GB",
+         [](sim::Machine& m) { graphics_boards::Amd(m, 0x6718, false, 20, 2048, 256, 880, 1200); },
+         eightCore16GB, 9, 3, 8, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        machine = sim::Machine();
+        c.Board(machine);
+        system_pc::Describe(machine, c.Pc);
+        machine.Kernel.VersionExMajor = 10;
+        Install();
+        unsigned short dx9, dx11;
+        EXPECT_EQ(Call(&dx9, &dx11), 3);
+        EXPECT_EQ(dx9, c.Dx9);
+        EXPECT_EQ(dx11, c.Dx11);
+        const std::string& output = sim::Output();
+        EXPECT_NE(output.find("DX11显卡评分:" + std::to_string(c.Dx11Graphics) + "\n\n"), std::string::npos) << output;
+        const std::string systemLine = "CPU,内存,系统评分:" + std::to_string(c.Dx11System) + "\n\n";
+        ASSERT_GE(output.size(), systemLine.size());
+        EXPECT_EQ(output.substr(output.size() - systemLine.size()), systemLine) << output;
     }
 }
 
