@@ -3,6 +3,7 @@
 
 #include "com_object.h"
 #include "exports.h"
+#include "floating_point.h"
 
 namespace sim {
 namespace {
@@ -48,13 +49,16 @@ public:
         device_->AddRef();
         std::memset(memory_, 0xCD, sizeof memory_);
     }
-    ~Surface() override { device_->Release(); }
+    ~Surface() override {
+        if (locked_) ++detail::MutableTrace().SurfacesReleasedLocked;
+        device_->Release();
+    }
 
     HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT*, DWORD) override {
         HRESULT result = Current().D3D9.Ginf.LockResult;
         if (FAILED(result)) return result;
         if (locked == nullptr || locked_) return kInvalidCall;
-        locked->pBits = memory_;
+        locked->pBits = Current().D3D9.Ginf.LockGivesNullBits ? nullptr : memory_;
         locked->Pitch = sizeof memory_;
         locked_ = true;
         return result;
@@ -86,6 +90,7 @@ public:
             HRESULT result = Current().D3D9.Ginf.SurfaceResult;
             if (FAILED(result) || !Current().D3D9.Ginf.FormatSupported) return FAILED(result) ? result : kInvalidCall;
         }
+        if ((DWORD)format == kGinfFormat && Current().D3D9.Ginf.SurfaceGivesNull) return S_OK;
         *surface = new Surface(this, (DWORD)format == kGinfFormat);
         return S_OK;
     }
@@ -119,13 +124,16 @@ public:
         return asOffered && Current().D3D9.Ginf.FormatSupported ? S_OK : kNotAvailable;
     }
     HMONITOR GetAdapterMonitor(UINT adapter) override { return adapter == 0 ? Current().D3D9.Monitor : nullptr; }
-    HRESULT CreateDevice(UINT adapter, D3DDEVTYPE, HWND, DWORD, D3DPRESENT_PARAMETERS* parameters,
+    HRESULT CreateDevice(UINT adapter, D3DDEVTYPE, HWND, DWORD behaviorFlags, D3DPRESENT_PARAMETERS* parameters,
                          IDirect3DDevice9** device) override {
         if (device == nullptr) return kInvalidCall;
         *device = nullptr;
         if (adapter != 0 || parameters == nullptr) return kInvalidCall;
-        HRESULT result = Current().D3D9.CreateDeviceResult;
-        if (FAILED(result)) return result;
+        const Direct3D9& d3d = Current().D3D9;
+        if (FAILED(d3d.CreateDeviceResult)) return d3d.CreateDeviceResult;
+        if ((behaviorFlags & D3DCREATE_FPU_PRESERVE) == 0) SetX87ControlWord(Direct3DControlWord(X87ControlWord()));
+        if (d3d.DriverSetsFlushToZero) SetMxcsr(Mxcsr() | kMxcsrFlushToZero | kMxcsrDenormalsAreZero);
+        if (d3d.CreateDeviceGivesNull) return S_OK;
         *device = new Device(this);
         return S_OK;
     }

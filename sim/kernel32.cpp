@@ -1,5 +1,6 @@
 // kernel32 and user32 answers of the simulated PC.
 #include <cstring>
+#include <unistd.h>
 
 #include "exports.h"
 #include "sim.h"
@@ -111,3 +112,19 @@ BOOL WINAPI IsWow64ProcessSim(HANDLE process, BOOL* wow64) {
 BOOL WINAPI AddDllDirectorySim(const wchar_t*) { return FALSE; }
 
 }  // namespace sim
+
+BOOL WINAPI IsProcessorFeaturePresent(DWORD feature) {
+    return feature == PF_XMMI_INSTRUCTIONS_AVAILABLE && sim::Current().Kernel.SseAvailable ? TRUE : FALSE;
+}
+
+// The locking primitives touch no simulated state: threads call them outside any lock.
+LONG WINAPI InterlockedCompareExchange(LONG volatile* target, LONG exchange, LONG comparand) {
+    __atomic_compare_exchange_n(target, &comparand, exchange, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    return comparand;
+}
+
+LONG WINAPI InterlockedExchange(LONG volatile* target, LONG value) {
+    return __atomic_exchange_n(target, value, __ATOMIC_SEQ_CST);
+}
+
+void WINAPI Sleep(DWORD milliseconds) { usleep(milliseconds * 1000); }

@@ -20,8 +20,8 @@ struct RegistryValue {
 struct Registry {
     std::vector<RegistryValue> Values;
     // Keys that exist without values of their own. A key that is neither listed here nor
-    // holds a value is missing: RegCreateKeyA then fails as it does for a process that may
-    // not create keys under HKEY_LOCAL_MACHINE.
+    // holds a value is missing: RegOpenKeyExA fails for it, and RegCreateKeyA creates it as
+    // it does for a game that runs with administrator rights.
     std::vector<std::string> Keys;
 };
 
@@ -41,6 +41,7 @@ struct Kernel32 {
     bool IsWow64ProcessExported = true;
     BOOL IsWow64ProcessResult = TRUE;  // FALSE: the call fails and leaves its output alone
     BOOL Wow64 = FALSE;
+    bool SseAvailable = true;  // IsProcessorFeaturePresent(PF_XMMI_INSTRUCTIONS_AVAILABLE)
     BOOL VersionExResult = TRUE;  // FALSE: GetVersionExA fails and writes nothing
     DWORD VersionExMajor = 6;
     DWORD VersionExMinor = 1;
@@ -59,7 +60,9 @@ struct GinfAnswer {
 struct GinfDriver {
     bool FormatSupported = false;  // CheckDeviceFormat accepts the GINF format
     HRESULT SurfaceResult = S_OK;  // CreateOffscreenPlainSurface
+    bool SurfaceGivesNull = false; // the surface creation succeeds but hands out no surface
     HRESULT LockResult = S_OK;     // IDirect3DSurface9::LockRect
+    bool LockGivesNullBits = false;  // a lock that succeeds with a NULL pBits
     GinfAnswer Commands[7];        // indexed by command code 0 to 6
 };
 
@@ -71,6 +74,10 @@ struct Direct3D9 {
     DWORD DeviceId = 0;
     HMONITOR Monitor = (HMONITOR)0x1;  // GetAdapterMonitor(0)
     HRESULT CreateDeviceResult = S_OK;
+    bool CreateDeviceGivesNull = false;  // the creation succeeds but hands out no device
+    // Every device creation leaves the x87 unit at single precision unless the caller asks
+    // for D3DCREATE_FPU_PRESERVE, as the real runtime does; a driver may also change MXCSR.
+    bool DriverSetsFlushToZero = false;
     GinfDriver Ginf;
 };
 
@@ -94,6 +101,7 @@ struct Nvapi {
     bool QueryInterfaceExported = true;
     std::vector<uint32_t> MissingInterfaces;  // interface IDs nvapi_QueryInterface does not know
     NvAPI_Status InitializeStatus = NVAPI_OK;
+    bool UnloadKnown = true;  // nvapi_QueryInterface hands out NvAPI_Unload
     NvapiAnswer GpuCount;  // Value: how many GPUs are enumerated (handles written, at most 64)
     NvapiAnswer FrameBufferKB;
     NvapiAnswer CoreCount;
@@ -101,6 +109,8 @@ struct Nvapi {
     NvapiAnswer MemoryType;  // Value read as a signed code
     NvAPI_Status NameStatus = NVAPI_ERROR;
     std::string FullName;  // its first 64 bytes are copied, with no terminator when it is that long
+    // The driver answers the boost clocks the library asks for; any other clock type is
+    // refused, so asking for the wrong one shows.
     NvAPI_Status ClockStatus = NVAPI_OK;
     uint32_t GraphicsClockKHz = 0;
     uint32_t MemoryClockKHz = 0;

@@ -44,7 +44,22 @@ NvAPI_Status AnswerValue(NvPhysicalGpuHandle gpu, uint32_t* value, const NvapiAn
     return NVAPI_OK;
 }
 
-NvAPI_Status NVAPI_CALL Initialize() { return Driver().InitializeStatus; }
+const NvAPI_Status kApiNotInitialized = -4;  // NVAPI_API_NOT_INITIALIZED
+
+// The driver counts its users: each successful initialisation wants one unload.
+NvAPI_Status NVAPI_CALL Initialize() {
+    ++detail::MutableTrace().NvapiInitializeCalls;
+    if (Driver().InitializeStatus != NVAPI_OK) return Driver().InitializeStatus;
+    detail::NvapiInitialized();
+    return NVAPI_OK;
+}
+
+NvAPI_Status NVAPI_CALL Unload() {
+    ++detail::MutableTrace().NvapiUnloadCalls;
+    bool initialized = NvapiInitializations() > 0;
+    detail::NvapiUnloaded();  // an unload too many shows as a negative count
+    return initialized ? NVAPI_OK : kApiNotInitialized;
+}
 
 NvAPI_Status NVAPI_CALL EnumPhysicalGPUs(NvPhysicalGpuHandle handles[NVAPI_MAX_PHYSICAL_GPUS], uint32_t* count) {
     if (handles == nullptr || count == nullptr) return kInvalidArgument;
@@ -88,15 +103,14 @@ NvAPI_Status NVAPI_CALL GetMemoryType(NvPhysicalGpuHandle gpu, int32_t* memoryTy
     return status;
 }
 
-// Checks the structure's version and clock type the way the driver does, then fills the
-// graphics and memory domains; on any failure the structure is left as it came.
+// Checks the structure's version the way the driver does and answers only the boost clocks,
+// then fills the graphics and memory domains; on any failure the structure is left as it came.
 NvAPI_Status NVAPI_CALL GetAllClockFrequencies(NvPhysicalGpuHandle gpu, NV_GPU_CLOCK_FREQUENCIES_V2* clocks) {
     int index = GpuIndex(gpu);
     if (index < 0) return kExpectedPhysicalGpuHandle;
     if (clocks == nullptr) return kInvalidArgument;
     if (clocks->version != NV_GPU_CLOCK_FREQUENCIES_VER_2) return NVAPI_INCOMPATIBLE_STRUCT_VERSION;
-    if ((clocks->ClockTypeAndReserved & 3u) == 3u || (clocks->ClockTypeAndReserved & ~3u) != 0)
-        return kInvalidArgument;
+    if (clocks->ClockTypeAndReserved != NV_GPU_CLOCK_FREQUENCIES_BOOST_CLOCK) return kInvalidArgument;
     if (index == 0 && Driver().ClockStatus != NVAPI_OK) return Driver().ClockStatus;
     uint32_t graphicsKHz = index == 0 ? Driver().GraphicsClockKHz : Driver().OtherGpus.GraphicsClockKHz;
     uint32_t memoryKHz = index == 0 ? Driver().MemoryClockKHz : Driver().OtherGpus.MemoryClockKHz;
@@ -113,6 +127,7 @@ struct Operation {
 
 const Operation kOperations[] = {
     {NvapiIdInitialize, reinterpret_cast<void*>(&Initialize)},
+    {NvapiIdUnload, reinterpret_cast<void*>(&Unload)},
     {NvapiIdEnumPhysicalGPUs, reinterpret_cast<void*>(&EnumPhysicalGPUs)},
     {NvapiIdGetPhysicalFrameBufferSize, reinterpret_cast<void*>(&GetPhysicalFrameBufferSize)},
     {NvapiIdGetGpuCoreCount, reinterpret_cast<void*>(&GetGpuCoreCount)},
@@ -127,6 +142,7 @@ const Operation kOperations[] = {
 void* NVAPI_CALL NvapiQueryInterfaceSim(uint32_t interfaceId) {
     const std::vector<uint32_t>& missing = Driver().MissingInterfaces;
     if (std::find(missing.begin(), missing.end(), interfaceId) != missing.end()) return nullptr;
+    if (interfaceId == NvapiIdUnload && !Driver().UnloadKnown) return nullptr;
     for (const Operation& operation : kOperations)
         if (operation.InterfaceId == interfaceId) return operation.Function;
     return nullptr;

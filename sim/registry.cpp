@@ -1,4 +1,4 @@
-// HKEY_LOCAL_MACHINE, read-only, from the machine description.
+// HKEY_LOCAL_MACHINE from the machine description.
 #include <cstring>
 #include <strings.h>
 
@@ -52,11 +52,36 @@ bool KeyExists(const std::string& path) {
 }  // namespace
 }  // namespace sim
 
+namespace sim {
+namespace {
+
+HKEY Open(const char* path) {
+    detail::ObjectCreated();
+    return reinterpret_cast<HKEY>(new OpenKey{path});
+}
+
+}  // namespace
+}  // namespace sim
+
+// A game with administrator rights: a missing key is created, as the real call does.
 LONG WINAPI RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
-    if (result == nullptr) return ERROR_INVALID_PARAMETER;
-    if (key != HKEY_LOCAL_MACHINE || subKey == nullptr || !sim::KeyExists(subKey)) return ERROR_ACCESS_DENIED;
-    *result = reinterpret_cast<HKEY>(new sim::OpenKey{subKey});
-    sim::detail::ObjectCreated();
+    if (result == nullptr || key != HKEY_LOCAL_MACHINE || subKey == nullptr) return ERROR_INVALID_PARAMETER;
+    if (!sim::KeyExists(subKey)) {
+        sim::Current().Reg.Keys.push_back(subKey);
+        sim::detail::MutableTrace().KeysCreated.push_back(subKey);
+    }
+    *result = sim::Open(subKey);
+    return ERROR_SUCCESS;
+}
+
+// Keys under HKEY_LOCAL_MACHINE may be read, not changed.
+LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, PHKEY result) {
+    if (result == nullptr || key != HKEY_LOCAL_MACHINE || subKey == nullptr || options != 0)
+        return ERROR_INVALID_PARAMETER;
+    sim::detail::MutableTrace().KeyAccessAsked.push_back(desired);
+    if ((desired & ~(DWORD)KEY_READ) != 0) return ERROR_ACCESS_DENIED;
+    if (!sim::KeyExists(subKey)) return ERROR_FILE_NOT_FOUND;
+    *result = sim::Open(subKey);
     return ERROR_SUCCESS;
 }
 

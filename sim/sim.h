@@ -21,6 +21,8 @@ std::string TakeOutput();
 // references to simulated DLLs not freed.
 int LiveObjects();
 int LoadedLibraries();
+// Successful NvAPI_Initialize calls not yet balanced by NvAPI_Unload.
+int NvapiInitializations();
 
 // What the library asked of the platform, for tests that check how it asked.
 struct Trace {
@@ -35,6 +37,11 @@ struct Trace {
     bool DirectDrawCreateGuidNull = false;  // the last DirectDrawCreate named the primary driver
     GUID DirectDrawCreateGuid = {};
     std::vector<uint32_t> GinfCommands;     // command codes the driver saw, answered or not
+    int SurfacesReleasedLocked = 0;         // surfaces whose last reference went while locked
+    std::vector<std::string> KeysCreated;   // registry keys RegCreateKeyA created
+    std::vector<DWORD> KeyAccessAsked;      // access rights of each RegOpenKeyExA
+    int NvapiInitializeCalls = 0;
+    int NvapiUnloadCalls = 0;
 };
 const Trace& Traced();
 
@@ -54,6 +61,8 @@ Trace& MutableTrace();
 std::string& MutableOutput();
 void ObjectCreated();
 void ObjectReleased();
+void NvapiInitialized();
+void NvapiUnloaded();
 void SetLastError(DWORD error);
 }  // namespace detail
 

@@ -9,6 +9,7 @@ Machine g_machine;
 std::string g_output;
 Trace g_trace;
 int g_liveObjects = 0;
+int g_nvapiInitializations = 0;
 DWORD g_lastError = 0;
 }  // namespace
 
@@ -20,6 +21,7 @@ void Install(const Machine& machine) {
     g_output.clear();
     g_trace = Trace();
     g_liveObjects = 0;
+    g_nvapiInitializations = 0;
     g_lastError = 0;
     ForgetLoadedLibraries();
 }
@@ -35,6 +37,7 @@ std::string TakeOutput() {
 
 int LiveObjects() { return g_liveObjects; }
 int LoadedLibraries() { return LoadedLibraryReferences(); }
+int NvapiInitializations() { return g_nvapiInitializations; }
 const Trace& Traced() { return g_trace; }
 
 namespace detail {
@@ -42,6 +45,8 @@ Trace& MutableTrace() { return g_trace; }
 std::string& MutableOutput() { return g_output; }
 void ObjectCreated() { ++g_liveObjects; }
 void ObjectReleased() { --g_liveObjects; }
+void NvapiInitialized() { ++g_nvapiInitializations; }
+void NvapiUnloaded() { --g_nvapiInitializations; }
 void SetLastError(DWORD error) { g_lastError = error; }
 }  // namespace detail
 

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "guest/call_lock.h"
+#include "guest/floating_point_state.h"
 #include "platform.h"
 #include "probes/system_library.h"
 #include "scoring/scores.h"
@@ -20,9 +22,7 @@ bool PlatformIsMajorVersionFive() {
     return version.dwMajorVersion == 5;
 }
 
-}  // namespace
-
-extern "C" int VORN_CALL VornLV(unsigned short* dx9Level, unsigned short* dx11Level) {
+int GradeThisPc(unsigned short* dx9Level, unsigned short* dx11Level) {
     *dx9Level = 0;
     *dx11Level = 0;
     // Direct3D 9 is asked up to six times in one call, each probe loading and freeing d3d9.dll.
@@ -50,5 +50,18 @@ extern "C" int VORN_CALL VornLV(unsigned short* dx9Level, unsigned short* dx11Le
     }
     if (direct3dForTheCall != NULL) FreeLibrary(direct3dForTheCall);
     VornFlushOutput();
+    return result;
+}
+
+}  // namespace
+
+// The game's thread gets back its floating-point settings, and calls from several threads
+// run one after another, each as if it were alone.
+extern "C" int VORN_CALL VornLV(unsigned short* dx9Level, unsigned short* dx11Level) {
+    FloatingPointState callerState = SaveFloatingPointState();
+    EnterGradingCall();
+    int result = GradeThisPc(dx9Level, dx11Level);
+    LeaveGradingCall();
+    RestoreFloatingPointState(callerState);
     return result;
 }

@@ -168,6 +168,12 @@ UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size);
 HANDLE WINAPI GetCurrentProcess();
 DWORD WINAPI GetLastError();
 
+#define PF_XMMI_INSTRUCTIONS_AVAILABLE 6
+BOOL WINAPI IsProcessorFeaturePresent(DWORD feature);
+LONG WINAPI InterlockedCompareExchange(LONG volatile* target, LONG exchange, LONG comparand);
+LONG WINAPI InterlockedExchange(LONG volatile* target, LONG value);
+void WINAPI Sleep(DWORD milliseconds);
+
 // --- user32 -----------------------------------------------------------------------------
 
 HWND WINAPI GetDesktopWindow();
@@ -182,7 +188,17 @@ HWND WINAPI GetDesktopWindow();
 #define REG_DWORD 4
 #define REG_QWORD 11
 
+typedef DWORD REGSAM;
+#define KEY_QUERY_VALUE 0x0001
+#define KEY_SET_VALUE 0x0002
+#define KEY_CREATE_SUB_KEY 0x0004
+#define KEY_ENUMERATE_SUB_KEYS 0x0008
+#define KEY_NOTIFY 0x0010
+#define KEY_READ 0x20019
+
+// Declared so that a call of it would compile: the simulated PC then shows the key it creates.
 LONG WINAPI RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result);
+LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, PHKEY result);
 LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
                              LPDWORD dataSize);
 LONG WINAPI RegCloseKey(HKEY key);
@@ -199,6 +215,7 @@ struct IUnknown {
 
 #define D3D_SDK_VERSION 32
 #define D3DADAPTER_DEFAULT 0
+#define D3DCREATE_FPU_PRESERVE 0x00000002L
 #define D3DCREATE_HARDWARE_VERTEXPROCESSING 0x00000040L
 #define D3DPRESENT_INTERVAL_IMMEDIATE 0x80000000L
 #define MAKEFOURCC(a, b, c, d) \

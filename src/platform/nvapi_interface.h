@@ -20,6 +20,7 @@ typedef char NvAPI_ShortString[NVAPI_SHORT_STRING_MAX];
 
 enum NvapiInterfaceId : uint32_t {
     NvapiIdInitialize = 0x0150E828u,
+    NvapiIdUnload = 0xD22BDD7Eu,
     NvapiIdEnumPhysicalGPUs = 0xE5AC921Fu,
     NvapiIdGetPhysicalFrameBufferSize = 0x46FBEB03u,
     NvapiIdGetGpuCoreCount = 0xC7026A87u,
@@ -52,6 +53,7 @@ const uint32_t NV_GPU_CLOCK_FREQUENCIES_VER_2 = 0x00020000u | sizeof(NV_GPU_CLOC
 
 typedef void* (NVAPI_CALL* NvapiQueryInterfaceFn)(uint32_t interfaceId);
 typedef NvAPI_Status(NVAPI_CALL* NvapiInitializeFn)();
+typedef NvAPI_Status(NVAPI_CALL* NvapiUnloadFn)();
 typedef NvAPI_Status(NVAPI_CALL* NvapiEnumPhysicalGPUsFn)(NvPhysicalGpuHandle handles[NVAPI_MAX_PHYSICAL_GPUS],
                                                           uint32_t* count);
 typedef NvAPI_Status(NVAPI_CALL* NvapiGpuUint32Fn)(NvPhysicalGpuHandle gpu, uint32_t* value);

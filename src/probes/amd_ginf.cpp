@@ -131,7 +131,8 @@ HRESULT OpenGinfChannel() {
     parameters.Flags = 0;
     parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, GetDesktopWindow(), D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                 &parameters, &g_channel.Device))) {
+                                 &parameters, &g_channel.Device)) ||
+        g_channel.Device == NULL) {
         g_channel.Device = NULL;
         VornPrint("Create D3D9Device Error!\n");
         return E_FAIL;
@@ -142,7 +143,7 @@ HRESULT OpenGinfChannel() {
     }
     HRESULT result =
         g_channel.Device->CreateOffscreenPlainSurface(1, 1, kGinfFormat, D3DPOOL_DEFAULT, &g_channel.Surface, NULL);
-    if (FAILED(result)) {
+    if (FAILED(result) || g_channel.Surface == NULL) {
         g_channel.Surface = NULL;
         VornPrint("Create GINF communication surface failed!\n");
         return E_FAIL;
@@ -168,6 +169,11 @@ HRESULT QueryGinf(uint32_t command, uint32_t* output) {
     HRESULT lockResult = g_channel.Surface->LockRect(&locked, NULL, 0);
     uint32_t status = (uint32_t)lockResult;
     if (FAILED(lockResult)) return lockResult;
+    // A lock that hands out no memory is a failed request; the driver gets its surface back.
+    if (locked.pBits == NULL) {
+        g_channel.Surface->UnlockRect();
+        return E_FAIL;
+    }
     WriteRequest(locked.pBits, command, &status, &input, output);
     g_channel.Surface->UnlockRect();
     return (HRESULT)status;

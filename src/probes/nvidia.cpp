@@ -114,6 +114,10 @@ bool ProbeNvidia(GraphicsFacts* facts) {
     NvidiaAnswers answers;
     memset(&answers, 0, sizeof answers);
     NvAPI_Status clockStatus = AskDriver(queryInterface, &answers, facts);
+    // Each successful initialisation holds a reference in the driver; a game that keeps
+    // nvapi.dll loaded would otherwise gain one with every call.
+    NvapiUnloadFn unload = Resolve<NvapiUnloadFn>(queryInterface, NvapiIdUnload);
+    if (unload != NULL) unload();
     FreeLibrary(library);
     if (clockStatus != NVAPI_OK) return false;
     facts->MemoryMB = (uint16_t)(answers.FrameBufferKB / 1024);

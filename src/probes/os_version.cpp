@@ -21,10 +21,8 @@ uint32_t DigitAt(const unsigned char* text, DWORD length, DWORD position) {
 void ProbeOsVersion(OsVersion* version) {
     version->Major = 0;
     version->Minor = 0;
-    HKEY key = NULL;
-    if (RegCreateKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", &key) !=
-        ERROR_SUCCESS)
-        return;
+    HKEY key = OpenMachineKeyForReading("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
+    if (key == NULL) return;
     version->Major = ReadRegistryDword(key, "CurrentMajorVersionNumber");
     version->Minor = ReadRegistryDword(key, "CurrentMinorVersionNumber");
     if (version->Major == 0) {

@@ -80,10 +80,7 @@ void ProbeProcessor(ProcessorFacts* facts) {
     GlobalMemoryStatusEx(&memory);
     facts->PhysicalMemoryMB = PhysicalMemoryFromBytes(memory.ullTotalPhys);
 
-    HKEY key = NULL;
-    if (RegCreateKeyA(HKEY_LOCAL_MACHINE, "HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0", &key) !=
-        ERROR_SUCCESS)
-        key = NULL;
+    HKEY key = OpenMachineKeyForReading("HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0");
     if (key != NULL) {
         facts->ClockMHz = ReadRegistryDword(key, "~MHz");
         ReadRegistryText(key, "ProcessorNameString", facts->ProcessorName, sizeof facts->ProcessorName);

@@ -3,6 +3,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+HKEY OpenMachineKeyForReading(const char* path) {
+    HKEY key = NULL;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return NULL;
+    return key;
+}
+
 uint32_t ReadRegistryDword(HKEY key, const char* name) {
     unsigned char bytes[4] = {0, 0, 0, 0};
     DWORD size = sizeof bytes;

@@ -5,6 +5,10 @@
 
 #include "platform.h"
 
+// Opens a key under HKEY_LOCAL_MACHINE for reading values only; NULL when it cannot be
+// opened. Grading never creates a key, even in a game that runs with administrator rights.
+HKEY OpenMachineKeyForReading(const char* path);
+
 // Registry reads under an open key. A value that cannot be read yields 0 or an empty
 // text, never what a failing call may have left in the buffer.
 

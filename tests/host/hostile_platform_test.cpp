@@ -51,6 +51,10 @@ uint32_t InformationCalls() {
     CountPhysicalCores();
     return (uint32_t)sim::Traced().LogicalProcessorInformationCalls;
 }
+uint32_t LockedSurfacesAfterDx9Graphics() {
+    ScoreDx9Graphics();
+    return (uint32_t)sim::Traced().SurfacesReleasedLocked;
+}
 uint32_t GinfRequests() {
     ScoreDx9Graphics();
     return (uint32_t)sim::Traced().GinfCommands.size();
@@ -200,6 +204,31 @@ const std::vector<HostileCase> kCases = {
          for (int command = 1; command <= 6; ++command) m.D3D9.Ginf.Commands[command].Answered = false;
      },
      Dx9Graphics, 4, {"GINF获取信息异常\n"}, {}},
+
+    {"a GINF lock that succeeds with no memory: a failed request",
+     [](sim::Machine& m, OverrideFiles&) {
+         GcnBoard(m);
+         m.D3D9.Ginf.LockGivesNullBits = true;
+     },
+     Dx9Graphics, 4, {"错误取得GINF版本号\n将采用老方法对显卡评分\n", "本机物理显存大小:1024 M\n"}, {"该卡为AMD显卡"}},
+    {"a GINF lock that succeeds with no memory: the surface is unlocked again",
+     [](sim::Machine& m, OverrideFiles&) {
+         GcnBoard(m);
+         m.D3D9.Ginf.LockGivesNullBits = true;
+     },
+     LockedSurfacesAfterDx9Graphics, 0, {}, {}},
+    {"a device creation that succeeds with no device",
+     [](sim::Machine& m, OverrideFiles&) {
+         GcnBoard(m);
+         m.D3D9.CreateDeviceGivesNull = true;
+     },
+     Dx9Graphics, 4, {"Create D3D9Device Error!\n加载AMD GINF失败"}, {"GpuInfo Not Supported!"}},
+    {"a GINF surface creation that succeeds with no surface",
+     [](sim::Machine& m, OverrideFiles&) {
+         GcnBoard(m);
+         m.D3D9.Ginf.SurfaceGivesNull = true;
+     },
+     Dx11Graphics, 0, {"Create GINF communication surface failed!\n加载AMD GINF失败", "本机为ATI显卡\t"}, {}},
 
     // GetLogicalProcessorInformation
     {"a length 10 bytes beyond the whole entries: the part is ignored",

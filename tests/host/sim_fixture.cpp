@@ -16,9 +16,15 @@ void SimTest::SetUp() {
     ASSERT_EQ(chdir(scratch_.c_str()), 0);
     machine = sim::Machine();
     sim::Install(machine);
+    x87ControlWord_ = sim::X87ControlWord();
+    mxcsr_ = sim::Mxcsr();
 }
 
 void SimTest::TearDown() {
+    // Probes called on their own leave what the simulated Direct3D set; the next test starts
+    // from the process's own settings.
+    sim::SetX87ControlWord(x87ControlWord_);
+    sim::SetMxcsr(mxcsr_);
     if (chdir(previousDirectory_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previousDirectory_;
     std::error_code ignored;
     std::filesystem::remove_all(scratch_, ignored);
@@ -31,4 +37,6 @@ void SimTest::WriteFile(const std::string& name, const std::string& content) {
 void SimTest::ExpectNothingHeld() {
     EXPECT_EQ(sim::LiveObjects(), 0) << "COM objects or registry keys left open";
     EXPECT_EQ(sim::LoadedLibraries(), 0) << "libraries left loaded";
+    EXPECT_EQ(sim::NvapiInitializations(), 0) << "NvAPI_Initialize and NvAPI_Unload do not balance";
+    EXPECT_TRUE(sim::Traced().KeysCreated.empty()) << "a registry key was created";
 }

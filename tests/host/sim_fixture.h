@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "floating_point.h"
 #include "sim.h"
 
 class SimTest : public ::testing::Test {
@@ -16,7 +17,8 @@ protected:
     void Install() { sim::Install(machine); }
     // Writes a file into the scratch current directory.
     void WriteFile(const std::string& name, const std::string& content);
-    // Every object and library the code created or loaded has been released.
+    // Every object and library the code created or loaded has been released, the driver's
+    // initialisations balanced, and no registry key created.
     void ExpectNothingHeld();
 
     sim::Machine machine;
@@ -24,4 +26,6 @@ protected:
 private:
     std::string previousDirectory_;
     std::string scratch_;
+    uint16_t x87ControlWord_ = 0;
+    uint32_t mxcsr_ = 0;
 };
