@@ -23,12 +23,16 @@ target_link_libraries(vorn_wine_tests PRIVATE vorn_core gtest)
 target_link_options(vorn_wine_tests PRIVATE -static -static-libgcc -static-libstdc++)
 
 # Each scenario runs in a process of its own: Wine's Direct3D reads its board settings
-# when it loads. All share one prefix, so they run one at a time.
+# when it loads. All share one prefix, so they run one at a time. A SIMULATED scenario is
+# first graded by vorn-sim on a profile of the same Wine PC (tests/wine/with-simulated-pc).
 function(vorn_wine_test name filter)
-  cmake_parse_arguments(ARG "" "" "ENV" ${ARGN})
-  add_test(NAME wine.${name}
-           COMMAND ${VORN_WINE_RUN} $<TARGET_FILE:vorn_wine_tests> --gtest_filter=${filter}
-           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  cmake_parse_arguments(ARG "SIMULATED" "" "ENV" ${ARGN})
+  set(command ${VORN_WINE_RUN} $<TARGET_FILE:vorn_wine_tests> --gtest_filter=${filter})
+  if(ARG_SIMULATED)
+    set(command ${CMAKE_SOURCE_DIR}/tests/wine/with-simulated-pc $<TARGET_FILE:describe_pc>
+        ${CMAKE_SOURCE_DIR}/dist/host/vorn-sim ${CMAKE_BINARY_DIR}/wine-simulated/${name} -- ${command})
+  endif()
+  add_test(NAME wine.${name} COMMAND ${command} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(wine.${name} PROPERTIES
     RESOURCE_LOCK wineprefix TIMEOUT 600
     ENVIRONMENT "VORN_BUILD_DIR=${CMAKE_BINARY_DIR};${ARG_ENV}")

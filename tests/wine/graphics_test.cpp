@@ -1,56 +1,27 @@
 // Both graphics scorers on Wine's real Direct3D 9 and DirectDraw. Wine has no NVIDIA driver
-// library and no GINF channel, so every board takes its fallback path; the scenario's
-// environment names the board and the test reads back the video memory itself.
+// library and no GINF channel, so every board takes its fallback path. The scenario names the
+// board, its line (VORN_WINE_EXPECT_LINE) and, where the memory is scored, the figure the
+// memory line must show (VORN_WINE_EXPECT_MEMORY_MB); the scores are written here.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <stdio.h>
 #include <string>
 #include <windows.h>
-#include <ddraw.h>
 
 #include "capture.h"
 #include "scoring/scores.h"
 
 namespace {
 
-const GUID kIidDirectDraw7 = {0x15e65ec0, 0x3b9c, 0x11d2, {0xb9, 0x2f, 0x00, 0x60, 0x97, 0x97, 0xea, 0x5b}};
-
-// What DirectDraw says of the primary display driver, rounded as the grading rounds it.
-// ddraw.dll is loaded only now: linked at start-up it would bring Wine's Direct3D in before
-// main() has written the scenario's board to the registry.
-unsigned VideoMemoryMBReadBack() {
-    typedef HRESULT(WINAPI * DirectDrawCreateFn)(GUID*, IDirectDraw**, IUnknown*);
-    HMODULE library = LoadLibraryA("ddraw.dll");
-    DirectDrawCreateFn create = library == nullptr ? nullptr
-        : reinterpret_cast<DirectDrawCreateFn>(reinterpret_cast<void*>(GetProcAddress(library, "DirectDrawCreate")));
-    IDirectDraw* draw = nullptr;
-    if (create == nullptr || FAILED(create(nullptr, &draw, nullptr))) return 0;
-    IDirectDraw7* draw7 = nullptr;
-    DWORD total = 0;
-    HRESULT result = draw->QueryInterface(kIidDirectDraw7, reinterpret_cast<void**>(&draw7));
-    if (SUCCEEDED(result)) {
-        DDSCAPS2 caps = {};
-        caps.dwCaps = DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM;
-        result = draw7->GetAvailableVidMem(&caps, &total, nullptr);
-        draw7->Release();
-    }
-    draw->Release();
-    FreeLibrary(library);
-    if (FAILED(result)) return 0;
-    unsigned megabytes = total >> 20;
-    return megabytes % 64 == 0 ? megabytes : 64 * ((total >> 26) + 1);
-}
-
-unsigned MemoryOnlyScore(unsigned m) {
-    return m > 1024 ? 9 : m > 512 ? 8 : m == 512 ? 7 : m > 256 ? 6 : m == 256 ? 5 : 3;
-}
-
 std::string IdentityLine() {
-    const char* vendor = getenv("VORN_WINE_VENDOR");
-    const char* device = getenv("VORN_WINE_DEVICE");
-    if (vendor == nullptr) return "";
-    return Format("VEN ID: %lx\tDEV ID: %04lx\n", strtoul(vendor, nullptr, 0), strtoul(device, nullptr, 0));
+    std::string line = ScenarioText("VORN_WINE_EXPECT_LINE");
+    return line.empty() ? "" : line + "\n";
+}
+
+std::string MemoryLine() {
+    std::string figure = ScenarioText("VORN_WINE_EXPECT_MEMORY_MB");
+    return figure.empty() ? "" : "本机物理显存大小:" + figure + " M\n";
 }
 
 const char* const kAmdFallback =
@@ -59,18 +30,19 @@ const char* const kAmdFallback =
 
 class WineGraphics : public ::testing::Test {
 protected:
+    void SetUp() override { DeleteFileA("evalPerformance.ini"); }
     void TearDown() override { DeleteFileA("evalPerformance.ini"); }
 };
 
 TEST_F(WineGraphics, DefaultBoardIsNvidiaWithoutDriverLibraryScoredByItsMemory) {
-    unsigned memory = VideoMemoryMBReadBack();
-    ASSERT_GT(memory, 0u);
+    ASSERT_NE(MemoryLine(), "") << "the scenario names the memory figure";
     uint16_t score = 0;
     std::string output = CaptureOutput([&] { score = ScoreDx9Graphics(); });
-    ASSERT_EQ(output.compare(0, 15, "VEN ID: 10de\tDE"), 0) << output;
+    // Wine chooses the device from the renderer it runs on; the vendor is always NVIDIA's.
+    ASSERT_EQ(output.compare(0, 21, "VEN ID: 10de\tDEV ID: "), 0) << output;
     std::string identity = output.substr(0, output.find('\n') + 1);
-    EXPECT_EQ(output, identity + "老DX9架构显卡\n" + Format("本机物理显存大小:%u M\n", memory));
-    EXPECT_EQ(score, std::min(3u, MemoryOnlyScore(memory)));
+    EXPECT_EQ(output, identity + "老DX9架构显卡\n" + MemoryLine());
+    EXPECT_EQ(score, 3);  // the memory-only score, bounded by the default of 3
 
     output = CaptureOutput([&] { score = ScoreDx11Graphics(); });
     EXPECT_EQ(output, identity + "老DX9架构显卡\n");
@@ -78,36 +50,57 @@ TEST_F(WineGraphics, DefaultBoardIsNvidiaWithoutDriverLibraryScoredByItsMemory) 
 }
 
 TEST_F(WineGraphics, AmdBoardWithoutGinfFallsBack) {
-    unsigned memory = VideoMemoryMBReadBack();
-    uint16_t score = 0;
-    std::string output = CaptureOutput([&] { score = ScoreDx9Graphics(); });
-    EXPECT_EQ(output, IdentityLine() + kAmdFallback + Format("本机物理显存大小:%u M\n", memory));
-    EXPECT_EQ(score, std::min(4u, MemoryOnlyScore(memory)));
+    std::string identity = IdentityLine();
+    ASSERT_NE(identity, "") << "the scenario names the board's line";
+    ASSERT_NE(MemoryLine(), "") << "the scenario names the memory figure";
+    // The board's override value against the scores, for the scenario's 1024 MB: its
+    // memory-only score is 8, and DX11 counts 1024 MB as enough for 3.
+    struct Case {
+        const char* Override;
+        uint16_t Dx9, Dx11;
+    };
+    const Case cases[] = {
+        {nullptr, 4, 0},                  // the defaults: at most 4, and 4 falls short of DX11
+        {"[1002]\r\n67df=12\r\n", 8, 3},  // a bound above both: the memory decides
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Override == nullptr ? "no override file" : c.Override);
+        DeleteFileA("evalPerformance.ini");
+        if (c.Override != nullptr) std::ofstream("evalPerformance.ini", std::ios::binary) << c.Override;
+        uint16_t score = 0;
+        std::string output = CaptureOutput([&] { score = ScoreDx9Graphics(); });
+        EXPECT_EQ(output, identity + kAmdFallback + MemoryLine());
+        EXPECT_EQ(score, c.Dx9);
 
-    output = CaptureOutput([&] { score = ScoreDx11Graphics(); });
-    EXPECT_EQ(output, IdentityLine() + kAmdFallback + "本机为ATI显卡\t");
-    EXPECT_EQ(score, 0);
+        output = CaptureOutput([&] { score = ScoreDx11Graphics(); });
+        EXPECT_EQ(output, identity + kAmdFallback + "本机为ATI显卡\t");
+        EXPECT_EQ(score, c.Dx11);
+    }
 }
 
 TEST_F(WineGraphics, IntelBoardTakesItsOverrideValue) {
+    std::string identity = IdentityLine();
+    ASSERT_NE(identity, "") << "the scenario names the board's line";
     uint16_t score = 0;
     std::string output = CaptureOutput([&] { score = ScoreDx9Graphics(); });
-    EXPECT_EQ(output, IdentityLine() + "本机为intel集成显卡\n");
+    EXPECT_EQ(output, identity + "本机为intel集成显卡\n");
     EXPECT_EQ(score, 2);
 
     std::ofstream("evalPerformance.ini") << "[8086]\r\n0412=7\r\n";
     output = CaptureOutput([&] { score = ScoreDx9Graphics(); });
     EXPECT_EQ(score, 7);
     output = CaptureOutput([&] { score = ScoreDx11Graphics(); });
-    EXPECT_EQ(output, IdentityLine() + "本机为intel集成显卡\n");
+    EXPECT_EQ(output, identity + "本机为intel集成显卡\n");
     EXPECT_EQ(score, 0);
 }
 
 TEST_F(WineGraphics, UnknownVendorIsUnidentified) {
+    std::string identity = IdentityLine();
+    ASSERT_NE(identity, "") << "the scenario names the board's line";
     for (auto scorer : {&ScoreDx9Graphics, &ScoreDx11Graphics}) {
         uint16_t score = 99;
         std::string output = CaptureOutput([&] { score = scorer(); });
-        EXPECT_EQ(output, IdentityLine() + "无法识别显卡，可能你当前在远程控制环境或者驱动有问题\n");
+        EXPECT_EQ(output, identity + "无法识别显卡，可能你当前在远程控制环境或者驱动有问题\n");
         EXPECT_EQ(score, 0);
     }
 }

@@ -1,8 +1,11 @@
-// The identity, processor and operating-system probes on Wine's real platform, compared
-// with what the test reads back from the same platform itself.
+// The identity, processor and operating-system probes on Wine's real platform. Where the
+// scenario sets the input (the board, the Windows version of the prefix) it names what the
+// probe must find; the machine's own processor and memory are held to what the library
+// grades on the simulated PC for a profile of this same machine.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <string.h>
 #include <string>
 #include <windows.h>
 
@@ -13,29 +16,26 @@
 
 namespace {
 
-DWORD ReadDword(const char* keyPath, const char* name) {
+const char* const kProcessorKey = "HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
+const char* const kVersionKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
+
+bool ReadValue(const char* keyPath, const char* name, void* value, DWORD size) {
     HKEY key;
-    DWORD value = 0, size = sizeof value;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
-    if (RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
-        value = 0;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    bool ok = RegQueryValueExA(key, name, nullptr, nullptr, static_cast<BYTE*>(value), &size) == ERROR_SUCCESS;
     RegCloseKey(key);
-    return value;
+    return ok;
+}
+
+DWORD ReadDword(const char* keyPath, const char* name) {
+    DWORD value = 0;
+    return ReadValue(keyPath, name, &value, sizeof value) ? value : 0;
 }
 
 std::string ReadString(const char* keyPath, const char* name) {
-    HKEY key;
     char value[256] = {};
-    DWORD size = sizeof value - 1;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
-    if (RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size) != ERROR_SUCCESS)
-        value[0] = 0;
-    RegCloseKey(key);
-    return value;
+    return ReadValue(keyPath, name, value, sizeof value - 1) ? value : "";
 }
-
-const char* const kProcessorKey = "HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
-const char* const kVersionKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
 
 int CountCoresDirectly() {
     DWORD length = 0;
@@ -49,86 +49,83 @@ int CountCoresDirectly() {
     return cores;
 }
 
+// The lines of the first processor probe in vorn-sim's commentary, from the name line to
+// the memory line.
+const char kNameLine[] = "CPU名称: ";
+const char kMemoryLine[] = "\n物理内存大小: ";
+
+std::string ProcessorLines(const std::string& commentary) {
+    size_t start = commentary.find(kNameLine);
+    if (start == std::string::npos) return "";
+    size_t memory = commentary.find(kMemoryLine, start);
+    if (memory == std::string::npos) return "";
+    size_t end = commentary.find('\n', memory + 1);
+    if (end == std::string::npos) return "";
+    return commentary.substr(start, end + 1 - start);
+}
+
 TEST(WineIdentity, PrintsTheBoardWineReports) {
     const char* vendor = getenv("VORN_WINE_VENDOR");
     const char* device = getenv("VORN_WINE_DEVICE");
-    ASSERT_TRUE(vendor && device) << "the scenario names the board";
+    std::string expectedLine = ScenarioText("VORN_WINE_EXPECT_LINE");
+    ASSERT_TRUE(vendor && device && !expectedLine.empty()) << "the scenario names the board and its line";
     AdapterIdentity identity;
     std::string output = CaptureOutput([&] { QueryAdapterIdentity(&identity); });
     EXPECT_EQ(identity.VendorId, strtoul(vendor, nullptr, 0));
     EXPECT_EQ(identity.DeviceId, strtoul(device, nullptr, 0));
-    EXPECT_EQ(output, Format("VEN ID: %x\tDEV ID: %04x\n", (unsigned)identity.VendorId, (unsigned)identity.DeviceId));
-    const char* expectedLine = getenv("VORN_WINE_EXPECT_LINE");
-    if (expectedLine) {
-        std::string line = expectedLine;
-        for (size_t tab; (tab = line.find("\\t")) != std::string::npos;) line.replace(tab, 2, "\t");
-        EXPECT_EQ(output, line + "\n");
-    }
+    EXPECT_EQ(output, expectedLine + "\n");
 }
 
-TEST(WineProcessor, PrintsWhatThePlatformReports) {
-    SYSTEM_INFO system;
-    GetSystemInfo(&system);
-    MEMORYSTATUSEX memory = {};
-    memory.dwLength = sizeof memory;
-    ASSERT_TRUE(GlobalMemoryStatusEx(&memory));
-    unsigned long long megabytes = 64 * ((memory.ullTotalPhys >> 26) + 1);
-    int expectedMemory = megabytes > 65472 ? 65472 : (int)megabytes;
-    int logical = (int)(system.dwNumberOfProcessors & 0xFFFF);
-    int cores = CountCoresDirectly();
-    std::string name = ReadString(kProcessorKey, "ProcessorNameString").substr(0, 49);
-    DWORD clock = ReadDword(kProcessorKey, "~MHz");
-
-    std::string expected = "CPU名称: " + name + "\n";
-    if (cores != 0) expected += Format("CPU物理核心数:%d\n", cores);
-    else expected += Format("CPU物理核心数获得失败\nCPU逻辑核心数为:%d", logical), cores = logical;
-    if (logical > cores) {
-        bool amd = name.size() > 0 && name[0] == 'A';
-        bool ryzen = amd && name.size() > 4 && name[4] == 'R';
-        expected += Format(ryzen ? "CPU逻辑核心数:%d，AMD RyZen架构\n"
-                                 : amd ? "CPU逻辑核心数:%d，AMD推土机、打桩机、挖掘机架构\n"
-                                       : "CPU逻辑核心数:%d，支持超线程\n",
-                           logical);
-    }
-    expected += Format("CPU核心频率: %d MHZ\n物理内存大小: %d M\n", (int)clock, expectedMemory);
+TEST(WineProcessor, PrintsWhatTheLibraryPrintsForThisPcSimulated) {
+    std::string simulatedPath = ScenarioText("VORN_WINE_SIM_OUTPUT");
+    ASSERT_NE(simulatedPath, "") << "the scenario runs vorn-sim on a profile of this PC";
+    bool read = false;
+    std::string simulated = ReadUnixFile(simulatedPath, &read);
+    ASSERT_TRUE(read) << simulatedPath;
+    std::string expected = ProcessorLines(simulated);
+    ASSERT_NE(expected, "") << "vorn-sim printed no processor lines:\n" << simulated;
 
     ProcessorFacts facts = {};
     std::string output = CaptureOutput([&] { ProbeProcessor(&facts); });
     EXPECT_EQ(output, expected);
     printf("%s", output.c_str());
-    EXPECT_EQ(facts.LogicalProcessors, logical);
+
+    // The facts behind the lines, against the platform's own answers.
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    EXPECT_EQ(facts.LogicalProcessors, system.dwNumberOfProcessors);
+    int cores = CountCoresDirectly();
+    ASSERT_GT(cores, 0) << "Wine reports the processor cores";
     EXPECT_EQ(facts.PhysicalCores, cores);
-    EXPECT_EQ(facts.ClockMHz, clock);
-    EXPECT_EQ(facts.PhysicalMemoryMB, expectedMemory);
-    EXPECT_EQ(std::string(facts.ProcessorName), name);
+    EXPECT_EQ(facts.ClockMHz, ReadDword(kProcessorKey, "~MHz"));
+    // Wine stores the processor's brand string, which never reaches the length the probe cuts at.
+    EXPECT_EQ(std::string(facts.ProcessorName), ReadString(kProcessorKey, "ProcessorNameString"));
+    size_t memoryLine = expected.find(kMemoryLine) + strlen(kMemoryLine);
+    EXPECT_EQ(facts.PhysicalMemoryMB, strtoul(expected.c_str() + memoryLine, nullptr, 10));
 }
 
-TEST(WineOsVersion, ReadsTheRegistryAndTheBitness) {
-    DWORD major = ReadDword(kVersionKey, "CurrentMajorVersionNumber");
-    DWORD minor = ReadDword(kVersionKey, "CurrentMinorVersionNumber");
-    if (major == 0) {
-        std::string text = ReadString(kVersionKey, "CurrentVersion");
-        major = text.size() > 0 && isdigit((unsigned char)text[0]) ? text[0] - '0' : 0;
-        minor = text.size() > 2 && isdigit((unsigned char)text[2]) ? text[2] - '0' : 0;
+TEST(WineOsVersion, ReadsTheVersionOfThePrefix) {
+    std::string major = ScenarioText("VORN_WINE_EXPECT_MAJOR");
+    std::string minor = ScenarioText("VORN_WINE_EXPECT_MINOR");
+    std::string wow64 = ScenarioText("VORN_WINE_EXPECT_WOW64");
+    ASSERT_TRUE(!major.empty() && !minor.empty() && !wow64.empty()) << "the scenario names the version";
+    // On XP the numbers and the text give the same figures: only this shows the text was read.
+    if (!ScenarioText("VORN_WINE_WITHOUT_VERSION_NUMBERS").empty()) {
+        DWORD value = 0;
+        ASSERT_FALSE(ReadValue(kVersionKey, "CurrentMajorVersionNumber", &value, sizeof value));
+        ASSERT_FALSE(ReadValue(kVersionKey, "CurrentMinorVersionNumber", &value, sizeof value));
     }
+
     OsVersion version = {99, 99};
     std::string output = CaptureOutput([&] { ProbeOsVersion(&version); });
     EXPECT_EQ(output, "");
-    EXPECT_EQ(version.Major, major);
-    EXPECT_EQ(version.Minor, minor);
-    if (const char* expectedMajor = getenv("VORN_WINE_EXPECT_MAJOR")) {
-        EXPECT_EQ(version.Major, strtoul(expectedMajor, nullptr, 0));
-    }
+    EXPECT_EQ(version.Major, strtoul(major.c_str(), nullptr, 10));
+    EXPECT_EQ(version.Minor, strtoul(minor.c_str(), nullptr, 10));
 
-    BOOL wow64 = FALSE;
-    ASSERT_TRUE(IsWow64Process(GetCurrentProcess(), &wow64));
     bool result = false;
     output = CaptureOutput([&] { result = IsWow64(); });
     EXPECT_EQ(output, "");
-    EXPECT_EQ(result, wow64 != FALSE);
-    if (const char* expectedWow64 = getenv("VORN_WINE_EXPECT_WOW64")) {
-        EXPECT_EQ(result, strcmp(expectedWow64, "1") == 0);
-    }
+    EXPECT_EQ(result, wow64 == "1");
 }
 
 }  // namespace
