@@ -7,6 +7,11 @@ set_target_properties(vorn_endurance PROPERTIES OUTPUT_NAME endurance RUNTIME_OU
 target_compile_options(vorn_endurance PRIVATE -Wall -Wextra)
 target_link_options(vorn_endurance PRIVATE ${VORN_XP_LINK_FLAGS})
 
+add_executable(vorn_guest_caller tests/wine/callers/guest_caller.c)
+set_target_properties(vorn_guest_caller PROPERTIES OUTPUT_NAME guest_caller RUNTIME_OUTPUT_DIRECTORY ${VORN_EVIDENCE_DIR})
+target_compile_options(vorn_guest_caller PRIVATE -Wall -Wextra)
+target_link_options(vorn_guest_caller PRIVATE -static-libgcc)
+
 add_executable(vorn_bare_load tests/wine/planting/bare_load.c)
 set_target_properties(vorn_bare_load PROPERTIES OUTPUT_NAME bare_load RUNTIME_OUTPUT_DIRECTORY ${VORN_EVIDENCE_DIR})
 target_compile_options(vorn_bare_load PRIVATE -Wall -Wextra)
@@ -38,7 +43,8 @@ target_link_options(vorn_timing PRIVATE -static-libgcc -static-libstdc++)
 set(VORN_EVIDENCE_ENV "VORN_BUILD_DIR=${CMAKE_BINARY_DIR};VORN_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     "VORN_DLL=$<TARGET_FILE:Vorn>;VORN_LV_EXE=$<TARGET_FILE:vornlv>;VORN_NVAPI_DOUBLE=$<TARGET_FILE:fake_nvapi>")
 foreach(evidence_case "endurance nvidia calls 200" "endurance amd calls 25"
-                      "endurance nvidia cycles 50" "endurance amd cycles 10" "planting")
+                      "endurance nvidia cycles 50" "endurance amd cycles 10" "planting"
+                      "guest amd" "guest nvidia" "guest intel")
   separate_arguments(evidence_args UNIX_COMMAND "${evidence_case}")
   string(REPLACE ";" "." evidence_name "${evidence_args}")
   add_test(NAME wine.evidence.${evidence_name}

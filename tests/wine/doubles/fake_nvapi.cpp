@@ -1,6 +1,8 @@
 // A test double of the NVIDIA driver interface library, installed as nvapi.dll in a Wine
 // prefix's system folder so that the real loading path finds it. It describes one
-// GeForce GTX 970 (device 13c2): 1664 cores, 4 GB of GDDR5 on a 256-bit bus.
+// GeForce GTX 970 (device 13c2): 1664 cores, 4 GB of GDDR5 on a 256-bit bus. It counts
+// initialisations and unloads, which a program that keeps it loaded reads back through
+// FakeNvapiCounts, and answers only the boost clocks.
 #include <stdint.h>
 #include <string.h>
 #include <windows.h>
@@ -11,7 +13,20 @@ namespace {
 
 NvPhysicalGpuHandle const kGpu = reinterpret_cast<NvPhysicalGpuHandle>(0x1000);
 
-NvAPI_Status NVAPI_CALL Initialize() { return NVAPI_OK; }
+const NvAPI_Status kInvalidArgument = -5;  // NVAPI_INVALID_ARGUMENT
+
+volatile LONG g_initialised = 0;
+volatile LONG g_unloaded = 0;
+
+NvAPI_Status NVAPI_CALL Initialize() {
+    InterlockedIncrement(&g_initialised);
+    return NVAPI_OK;
+}
+
+NvAPI_Status NVAPI_CALL Unload() {
+    InterlockedIncrement(&g_unloaded);
+    return NVAPI_OK;
+}
 
 NvAPI_Status NVAPI_CALL EnumPhysicalGPUs(NvPhysicalGpuHandle handles[NVAPI_MAX_PHYSICAL_GPUS], uint32_t* count) {
     handles[0] = kGpu;
@@ -47,6 +62,7 @@ NvAPI_Status NVAPI_CALL MemoryType(NvPhysicalGpuHandle, int32_t* type) {
 
 NvAPI_Status NVAPI_CALL Clocks(NvPhysicalGpuHandle, NV_GPU_CLOCK_FREQUENCIES_V2* clocks) {
     if (clocks->version != NV_GPU_CLOCK_FREQUENCIES_VER_2) return NVAPI_INCOMPATIBLE_STRUCT_VERSION;
+    if (clocks->ClockTypeAndReserved != NV_GPU_CLOCK_FREQUENCIES_BOOST_CLOCK) return kInvalidArgument;
     clocks->domain[NVAPI_GPU_PUBLIC_CLOCK_GRAPHICS].FrequencyKHz = 1050000;
     clocks->domain[NVAPI_GPU_PUBLIC_CLOCK_MEMORY].FrequencyKHz = 3505000;
     return NVAPI_OK;
@@ -62,6 +78,7 @@ void* Entry(Function function) {
 extern "C" void* NVAPI_CALL nvapi_QueryInterface(uint32_t id) {
     switch (id) {
         case NvapiIdInitialize: return Entry(&Initialize);
+        case NvapiIdUnload: return Entry(&Unload);
         case NvapiIdEnumPhysicalGPUs: return Entry(&EnumPhysicalGPUs);
         case NvapiIdGetPhysicalFrameBufferSize: return Entry(&FrameBufferSize);
         case NvapiIdGetGpuCoreCount: return Entry(&CoreCount);
@@ -71,6 +88,11 @@ extern "C" void* NVAPI_CALL nvapi_QueryInterface(uint32_t id) {
         case NvapiIdGetAllClockFrequencies: return Entry(&Clocks);
     }
     return nullptr;
+}
+
+extern "C" void __cdecl FakeNvapiCounts(long* initialised, long* unloaded) {
+    *initialised = g_initialised;
+    *unloaded = g_unloaded;
 }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }

@@ -1,7 +1,8 @@
 // Calls VornLV again and again in one process and shows that nothing accumulates: every call
 // returns the same levels and prints the same bytes, and the process's private memory,
 // handles, GDI and USER objects, windows and loaded modules end where they stood after the
-// first call, and once the library is freed nothing it loaded is still loaded.
+// first call, once the library is freed nothing it loaded is still loaded, and the NVIDIA
+// driver double counts as many unloads as initialisations.
 //   endurance calls  COUNT VORN_DLL   one load of the library, COUNT calls
 //   endurance cycles COUNT VORN_DLL   COUNT rounds of load, call, free
 // Exit code 0: no growth; 1: a call differed or something grew; 2: the test could not run.
@@ -248,6 +249,32 @@ void UsePlatformOnce() {
     if (HMODULE nvapi = LoadFromSystemFolder("nvapi.dll")) FreeLibrary(nvapi);
 }
 
+// A game that uses the NVIDIA driver itself keeps nvapi.dll loaded, so every initialisation
+// the library leaves without an unload stays in the driver. The test double counts both.
+typedef void(__cdecl* FakeNvapiCountsFn)(long* initialised, long* unloaded);
+struct NvapiHold {
+    HMODULE Library;
+    FakeNvapiCountsFn Counts;  // NULL unless the system folder's nvapi.dll is the double
+};
+
+NvapiHold HoldNvapi() {
+    NvapiHold hold;
+    hold.Library = LoadFromSystemFolder("nvapi.dll");
+    hold.Counts = hold.Library == NULL ? NULL
+        : reinterpret_cast<FakeNvapiCountsFn>(reinterpret_cast<void*>(GetProcAddress(hold.Library, "FakeNvapiCounts")));
+    return hold;
+}
+
+bool NvapiBalanced(const NvapiHold& hold) {
+    if (hold.Counts == NULL) return true;
+    long initialised = 0, unloaded = 0;
+    hold.Counts(&initialised, &unloaded);
+    bool balanced = initialised > 0 && initialised == unloaded;
+    fprintf(stderr, "NVAPI initialised %ld times, unloaded %ld times%s\n", initialised, unloaded,
+            balanced ? "" : "  UNBALANCED");
+    return balanced;
+}
+
 // Whatever the library loads it must free again: once Vorn.dll itself is freed, only the
 // modules loaded before the first call may remain.
 bool AnyLeftLoaded(const ModuleSet& before, const ModuleSet& atEnd) {
@@ -295,6 +322,7 @@ int Endure(const Run& run, GetProcessMemoryInfoFn getMemoryInfo, const OutputCap
     // process to the desktop), so that none of it is counted as growth.
     if (!ReadCounters(getMemoryInfo, &atEnd)) return 2;
     UsePlatformOnce();
+    NvapiHold nvapi = HoldNvapi();
     ModuleSet before = LoadedModules();
     for (long index = 0; index < run.Count; ++index) {
         if (vorn == NULL) {
@@ -336,7 +364,9 @@ int Endure(const Run& run, GetProcessMemoryInfoFn getMemoryInfo, const OutputCap
             first.Dx9Level, first.Dx11Level, (unsigned)first.Output.size(), differing);
     bool grew = AnyGrowth(afterFirst, atEnd);
     bool leftLoaded = AnyLeftLoaded(before, LoadedModules());
-    return differing == 0 && !grew && !leftLoaded ? 0 : 1;
+    bool unbalanced = !NvapiBalanced(nvapi);
+    if (nvapi.Library != NULL) FreeLibrary(nvapi.Library);
+    return differing == 0 && !grew && !leftLoaded && !unbalanced ? 0 : 1;
 }
 
 bool ParseRun(int argc, char** argv, Run* run) {
