@@ -15,7 +15,10 @@
  *
  * Both pointers must be valid; both levels are set to 0 before any probing starts.
  * Override files are read from the process's current directory: .\evalPerformance.ini
- * (per board) and .\Tolkgameset.ini (per machine). Calls must not overlap in time.
+ * (per board) and .\Tolkgameset.ini (per machine).
+ *
+ * Calls from several threads are safe: they run one at a time, each as if it were alone.
+ * A call returns with the calling thread's x87 control word and SSE MXCSR as it found them.
  */
 #ifndef VORN_H
 #define VORN_H
