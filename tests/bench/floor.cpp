@@ -165,6 +165,7 @@ NvidiaAnswers AskNvapi() {
         if (OneFn f = reinterpret_cast<OneFn>(query(0xDCB616C3u))) clockStatus = f(gpus[0], clocks);
         answers.MemoryKB = clockStatus == 0 ? frameBufferKB : 0;
         answers.Cores = cores;
+        if (InitializeFn unload = reinterpret_cast<InitializeFn>(query(0xD22BDD7Eu))) unload();
     }
     FreeLibrary(nvapi);
     return answers;
@@ -296,7 +297,7 @@ DWORD AskProcessor() {
     memory.dwLength = sizeof memory;
     GlobalMemoryStatusEx(&memory);
     HKEY key;
-    if (RegCreateKeyA(HKEY_LOCAL_MACHINE, "HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0", &key) == 0) {
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0", 0, KEY_QUERY_VALUE, &key) == 0) {
         ReadDword(key, "~MHz");
         char name[50];
         DWORD size = sizeof name;
@@ -309,7 +310,8 @@ DWORD AskProcessor() {
 
 DWORD AskOsMajor() {
     HKEY key;
-    if (RegCreateKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", &key) != 0) return 0;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0, KEY_QUERY_VALUE, &key) != 0)
+        return 0;
     DWORD major = ReadDword(key, "CurrentMajorVersionNumber");
     ReadDword(key, "CurrentMinorVersionNumber");
     if (major == 0) {
