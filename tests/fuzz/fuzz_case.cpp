@@ -335,6 +335,22 @@ void Visit(Io& io, OverrideFile& file) {
     if (file.Present) io.Text(file.Bytes, kMaxFileBytes);
 }
 
+// Broken objects and settings a driver may hand back. They come last, so that inputs written
+// before they existed keep their meaning; each flag's zero is the well-behaved platform.
+template <class Io>
+void VisitHostileDrivers(Io& io, sim::Machine& machine) {
+    bool noSse = !machine.Kernel.SseAvailable;
+    Flag(io, noSse);
+    machine.Kernel.SseAvailable = !noSse;
+    Flag(io, machine.D3D9.CreateDeviceGivesNull);
+    Flag(io, machine.D3D9.DriverSetsFlushToZero);
+    Flag(io, machine.D3D9.Ginf.SurfaceGivesNull);
+    Flag(io, machine.D3D9.Ginf.LockGivesNullBits);
+    bool noUnload = !machine.NvidiaDriver.UnloadKnown;
+    Flag(io, noUnload);
+    machine.NvidiaDriver.UnloadKnown = !noUnload;
+}
+
 template <class Io>
 void Visit(Io& io, FuzzCase& fuzzCase) {
     sim::Machine& machine = fuzzCase.Machine;
@@ -347,6 +363,7 @@ void Visit(Io& io, FuzzCase& fuzzCase) {
     Visit(io, machine.DDraw);
     Visit(io, fuzzCase.BoardFile);
     Visit(io, fuzzCase.MachineFile);
+    VisitHostileDrivers(io, machine);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "floating_point.h"
 #include "fuzz_case.h"
 #include "seed_cases.h"
 #include "sim.h"
@@ -102,6 +103,7 @@ struct CallResult {
     unsigned short Dx9Level;
     unsigned short Dx11Level;
     std::string Output;
+    bool CallerStateKept;  // the x87 control word and, with SSE, MXCSR as before the call
 };
 
 CallResult CallOn(const sim::Machine& machine) {
@@ -109,7 +111,13 @@ CallResult CallOn(const sim::Machine& machine) {
     CallResult result;
     result.Dx9Level = 0xBEEF;
     result.Dx11Level = 0xBEEF;
+    uint16_t controlWord = sim::X87ControlWord();
+    uint32_t mxcsr = sim::Mxcsr();
     result.Code = VornLV(&result.Dx9Level, &result.Dx11Level);
+    result.CallerStateKept = sim::X87ControlWord() == controlWord &&
+                             (!machine.Kernel.SseAvailable || sim::Mxcsr() == mxcsr);
+    sim::SetX87ControlWord(controlWord);
+    sim::SetMxcsr(mxcsr);
     result.Output = sim::TakeOutput();
     return result;
 }
@@ -119,6 +127,9 @@ void CheckCall(const CallResult& call) {
     VORN_CHECK(call.Code == 0 || call.Code == 1 || call.Code == 3, out);
     VORN_CHECK(sim::LiveObjects() == 0, out);
     VORN_CHECK(sim::LoadedLibraries() == 0, out);
+    VORN_CHECK(sim::NvapiInitializations() == 0 || !sim::Current().NvidiaDriver.UnloadKnown, out);
+    VORN_CHECK(sim::Traced().KeysCreated.empty(), out);
+    VORN_CHECK(call.CallerStateKept, out);
 
     std::vector<ScoreLine> lines = ScoreLines(out);
     VORN_CHECK(lines.size() == (call.Code == 3 ? 4u : 2u), out);
