@@ -17,16 +17,18 @@ target_include_directories(vorn_sim PUBLIC sim src/platform)
 target_compile_options(vorn_sim PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
 target_link_libraries(vorn_core PUBLIC vorn_sim)
 
-# The what-if grader's profile reader, apart from its main so that the tests can use it.
-add_library(vorn_sim_profile STATIC tools/vorn-sim/profile.cpp tools/vorn-sim/text_encoding.cpp)
-target_include_directories(vorn_sim_profile PUBLIC tools/vorn-sim)
-target_compile_options(vorn_sim_profile PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
-target_link_libraries(vorn_sim_profile PUBLIC vorn_sim)
+# Machine profiles: the PCs that vorn-sim, the tests and the benchmark grade, read from and
+# written to INI profiles and JSON Lines.
+file(GLOB VORN_PROFILES_SOURCES CONFIGURE_DEPENDS tools/profiles/*.cpp)
+add_library(vorn_profiles STATIC ${VORN_PROFILES_SOURCES})
+target_include_directories(vorn_profiles PUBLIC tools/profiles)
+target_compile_options(vorn_profiles PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
+target_link_libraries(vorn_profiles PUBLIC vorn_sim)
 
 # vorn-sim: the real library code on a simulated PC described by a profile.
 add_executable(vorn-sim tools/vorn-sim/main.cpp)
 target_compile_options(vorn-sim PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
-target_link_libraries(vorn-sim PRIVATE vorn_sim_profile vorn_core vorn_sim)
+target_link_libraries(vorn-sim PRIVATE vorn_profiles vorn_core vorn_sim)
 target_link_options(vorn-sim PRIVATE ${VORN_SANITIZER_FLAGS})
 add_custom_command(TARGET vorn-sim POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_SOURCE_DIR}/dist/host
@@ -36,7 +38,7 @@ file(GLOB VORN_HOST_TEST_SOURCES CONFIGURE_DEPENDS tests/host/*.cpp)
 add_executable(vorn_host_tests ${VORN_HOST_TEST_SOURCES})
 target_compile_options(vorn_host_tests PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
 target_include_directories(vorn_host_tests PRIVATE tests/host)
-target_link_libraries(vorn_host_tests PRIVATE vorn_core vorn_sim vorn_sim_profile gtest gtest_main)
+target_link_libraries(vorn_host_tests PRIVATE vorn_core vorn_sim vorn_profiles gtest gtest_main)
 target_link_options(vorn_host_tests PRIVATE ${VORN_SANITIZER_FLAGS})
 target_compile_definitions(vorn_host_tests PRIVATE VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   VORN_SIM_PROGRAM="$<TARGET_FILE:vorn-sim>")
