@@ -47,6 +47,18 @@ bool ReadWholeFile(const char* fileName, std::string* text) {
     return true;
 }
 
+// A file held in memory, as the disk would give it: a byte order mark is not part of the text.
+const std::string* HeldFile(const sim::ProfileFiles& files, const char* fileName) {
+    for (const auto& file : files.Files) {
+        if (file.first != fileName) continue;
+        if (file.second.compare(0, 3, "\xEF\xBB\xBF") != 0) return &file.second;
+        static thread_local std::string withoutMark;
+        withoutMark = file.second.substr(3);
+        return &withoutMark;
+    }
+    return nullptr;
+}
+
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -130,13 +142,19 @@ UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, 
     sim::detail::MutableTrace().ProfileReads.push_back(std::string(fileName ? fileName : "") + "|" +
                                                        (section ? section : "") + "|" + (key ? key : ""));
     if (section == nullptr || key == nullptr || fileName == nullptr) return (UINT)defaultValue;
-    std::string text;
-    if (!ReadWholeFile(fileName, &text)) return (UINT)defaultValue;
+    std::string fromDisk;
+    const std::string* text = &fromDisk;
+    if (const sim::ProfileFiles* files = sim::detail::ProfileFilesInUse()) {
+        text = HeldFile(*files, fileName);
+        if (text == nullptr) return (UINT)defaultValue;
+    } else if (!ReadWholeFile(fileName, &fromDisk)) {
+        return (UINT)defaultValue;
+    }
     std::string wantedKey = Trim(key);
     if (wantedKey.empty()) return (UINT)defaultValue;
     bool hasValue = false;
     std::string value;
-    if (!FindKey(text, Trim(section), wantedKey, &hasValue, &value) || !hasValue) return (UINT)defaultValue;
+    if (!FindKey(*text, Trim(section), wantedKey, &hasValue, &value) || !hasValue) return (UINT)defaultValue;
     std::string buffer = BufferedValue(value);
     if (buffer.empty()) return (UINT)defaultValue;
     return ParseNumber(buffer);

@@ -13,6 +13,18 @@ namespace sim {
 void Install(const Machine& machine);
 Machine& Current();
 
+// Settings of the process that survive Install, for tools that grade many PCs in a row.
+// Whether VornPrint formats the commentary at all: grading that wants only the levels skips
+// the formatting, which is most of a call's cost; the levels are those of a full call.
+void SetCommentaryWanted(bool wanted);
+// Override files held in memory, each under the name the library passes, such as
+// ".\\evalPerformance.ini"; a name not listed is a missing file. While a set is in use the
+// disk is not read. nullptr: read the files in the current directory.
+struct ProfileFiles {
+    std::vector<std::pair<std::string, std::string>> Files;  // name, content
+};
+void UseProfileFiles(const ProfileFiles* files);
+
 // Bytes written through VornPrint since the last Install or TakeOutput.
 const std::string& Output();
 std::string TakeOutput();
@@ -64,6 +76,7 @@ void ObjectReleased();
 void NvapiInitialized();
 void NvapiUnloaded();
 void SetLastError(DWORD error);
+const ProfileFiles* ProfileFilesInUse();
 }  // namespace detail
 
 }  // namespace sim

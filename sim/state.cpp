@@ -11,7 +11,16 @@ Trace g_trace;
 int g_liveObjects = 0;
 int g_nvapiInitializations = 0;
 DWORD g_lastError = 0;
+bool g_commentaryWanted = true;
+const ProfileFiles* g_profileFiles = nullptr;
 }  // namespace
+
+void SetCommentaryWanted(bool wanted) { g_commentaryWanted = wanted; }
+void UseProfileFiles(const ProfileFiles* files) { g_profileFiles = files; }
+
+namespace detail {
+const ProfileFiles* ProfileFilesInUse() { return g_profileFiles; }
+}  // namespace detail
 
 int LoadedLibraryReferences();  // libraries.cpp
 void ForgetLoadedLibraries();    // libraries.cpp
@@ -55,6 +64,7 @@ void SetLastError(DWORD error) { g_lastError = error; }
 DWORD WINAPI GetLastError() { return sim::g_lastError; }
 
 void VornPrint(const char* format, ...) {
+    if (!sim::g_commentaryWanted) return;
     va_list args;
     va_start(args, format);
     va_list measure;
