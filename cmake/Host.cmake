@@ -34,6 +34,7 @@ add_custom_command(TARGET vorn-sim POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_SOURCE_DIR}/dist/host
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vorn-sim> ${CMAKE_SOURCE_DIR}/dist/host/vorn-sim)
 
+include(${CMAKE_CURRENT_LIST_DIR}/Explain.cmake)
 file(GLOB VORN_HOST_TEST_SOURCES CONFIGURE_DEPENDS tests/host/*.cpp)
 add_executable(vorn_host_tests ${VORN_HOST_TEST_SOURCES})
 target_compile_options(vorn_host_tests PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})

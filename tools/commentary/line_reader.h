@@ -1,0 +1,13 @@
+// Reads one line of commentary as the texts the library printed on it and writes the line
+// again with each text's English in its place.
+#pragma once
+
+#include <string>
+
+namespace commentary {
+
+// True, with the English line in `english`, when the whole of `line` (UTF-8, without its
+// line break) is a run of the library's texts; trailing spaces and tabs are not needed.
+bool ReadLine(const std::string& line, std::string* english);
+
+}  // namespace commentary

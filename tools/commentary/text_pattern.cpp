@@ -1,0 +1,148 @@
+#include "text_pattern.h"
+
+namespace commentary {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool AllBlank(const std::string& text, size_t from) {
+    for (size_t i = from; i < text.size(); ++i)
+        if (!IsBlank(text[i])) return false;
+    return true;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsUpperHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
+
+// Longest text printf writes for a 32-bit value: ten digits, or eight hexadecimal ones.
+const size_t kMaxDecimalDigits = 10;
+const size_t kMaxHexDigits = 8;
+
+}  // namespace
+
+TextPattern::TextPattern(const std::string& format) {
+    std::string literal;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') {
+            literal += format[i];
+            continue;
+        }
+        if (i + 1 >= format.size()) {
+            valid_ = false;
+            break;
+        }
+        char conversion = format[++i];
+        if (conversion == '%') {
+            literal += '%';
+            continue;
+        }
+        if (conversion != 'd' && conversion != 'u' && conversion != 'X' && conversion != 's') valid_ = false;
+        if (!literal.empty()) tokens_.push_back(Token{0, literal});
+        literal.clear();
+        tokens_.push_back(Token{conversion, std::string()});
+    }
+    if (!literal.empty()) tokens_.push_back(Token{0, literal});
+}
+
+bool TextPattern::RestMayBeEmpty(size_t tokenIndex) const {
+    for (size_t i = tokenIndex; i < tokens_.size(); ++i) {
+        const Token& token = tokens_[i];
+        if (token.Conversion == 0 ? !AllBlank(token.Literal, 0) : token.Conversion != 's') return false;
+    }
+    return true;
+}
+
+// Tries every way the tokens from `tokenIndex` on can match from `position`, calling
+// found(end) for each until it returns true; `values` holds the conversions matched so far.
+template <typename Found>
+bool TextPattern::Match(const std::string& line, size_t tokenIndex, size_t position, size_t limit,
+                        std::vector<std::string>* values, const Found& found) const {
+    if (tokenIndex == tokens_.size()) return found(position);
+    const Token& token = tokens_[tokenIndex];
+    if (token.Conversion == 0) {
+        const std::string& literal = token.Literal;
+        size_t matched = 0;
+        while (matched < literal.size() && position + matched < limit && line[position + matched] == literal[matched])
+            ++matched;
+        if (matched == literal.size()) return Match(line, tokenIndex + 1, position + matched, limit, values, found);
+        // The line ends in the literal's trailing blanks: what is left may only be blank.
+        if (position + matched != limit || !AllBlank(literal, matched) || !RestMayBeEmpty(tokenIndex + 1))
+            return false;
+        size_t before = values->size();
+        for (size_t i = tokenIndex + 1; i < tokens_.size(); ++i)
+            if (tokens_[i].Conversion != 0) values->push_back(std::string());
+        bool stop = found(limit);
+        values->resize(before);
+        return stop;
+    }
+
+    size_t first = position, maxLength;
+    if (token.Conversion == 's') {
+        maxLength = kMaxStringValueBytes;
+    } else {
+        if (token.Conversion == 'd' && position < limit && line[position] == '-') ++first;
+        maxLength = token.Conversion == 'X' ? kMaxHexDigits : kMaxDecimalDigits;
+    }
+    size_t available = limit - first;
+    if (available > maxLength) available = maxLength;
+    size_t shortest = token.Conversion == 's' ? 0 : 1;
+    for (size_t length = shortest; length <= available; ++length) {
+        size_t end = first + length;
+        if (token.Conversion != 's') {
+            char digit = line[end - 1];
+            if (token.Conversion == 'X' ? !IsUpperHexDigit(digit) : !IsDigit(digit)) break;
+        }
+        values->push_back(line.substr(position, end - position));
+        bool stop = Match(line, tokenIndex + 1, end, limit, values, found);
+        values->pop_back();
+        if (stop) return true;
+    }
+    return false;
+}
+
+void TextPattern::FindEnds(const std::string& line, size_t start, size_t limit, std::vector<size_t>* ends) const {
+    ends->clear();
+    if (!valid_ || start > limit || limit > line.size()) return;
+    std::vector<std::string> values;
+    Match(line, 0, start, limit, &values, [ends](size_t end) {
+        ends->push_back(end);
+        return false;
+    });
+}
+
+bool TextPattern::Capture(const std::string& line, size_t start, size_t end, size_t limit,
+                          std::vector<std::string>* values) const {
+    values->clear();
+    if (!valid_ || start > end || end > limit || limit > line.size()) return false;
+    std::vector<std::string> matching;
+    return Match(line, 0, start, limit, &matching, [&](size_t found) {
+        if (found != end) return false;
+        *values = matching;
+        return true;
+    });
+}
+
+bool TextPattern::Fill(const std::vector<std::string>& values, std::string* text) const {
+    text->clear();
+    if (!valid_) return false;
+    size_t next = 0;
+    for (const Token& token : tokens_) {
+        if (token.Conversion == 0) {
+            *text += token.Literal;
+            continue;
+        }
+        if (next == values.size()) return false;
+        *text += values[next++];
+    }
+    return next == values.size();
+}
+
+std::string TextPattern::Conversions() const {
+    std::string conversions;
+    for (const Token& token : tokens_)
+        if (token.Conversion != 0) conversions += token.Conversion;
+    return conversions;
+}
+
+}  // namespace commentary
