@@ -82,6 +82,8 @@ bool ReadLine(const std::string& line, std::string* english) {
         for (size_t i = 0; i < pieces.size(); ++i) {
             const LinePiece& piece = pieces[i];
             if (piece.StartsLine && position != 0) continue;
+            int first = piece.Chinese.FirstByte();
+            if (first >= 0 && first != (unsigned char)line[position]) continue;
             piece.Chinese.FindEnds(line, position, limit, &ends);
             for (size_t end : ends) {
                 if (end == position || steps[end].Reached || (piece.EndsLine && end != limit)) continue;

@@ -138,6 +138,11 @@ bool TextPattern::Fill(const std::vector<std::string>& values, std::string* text
     return next == values.size();
 }
 
+int TextPattern::FirstByte() const {
+    if (tokens_.empty() || tokens_[0].Conversion != 0) return -1;
+    return (unsigned char)tokens_[0].Literal[0];
+}
+
 std::string TextPattern::Conversions() const {
     std::string conversions;
     for (const Token& token : tokens_)

@@ -36,6 +36,9 @@ public:
     // or the conversions differ from the pattern's own.
     bool Fill(const std::vector<std::string>& values, std::string* text) const;
 
+    // The byte every match starts with, or -1 when the pattern starts with a conversion.
+    int FirstByte() const;
+
     // The conversion letters in order, e.g. "dds".
     std::string Conversions() const;
 
