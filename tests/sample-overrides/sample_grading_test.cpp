@@ -1,0 +1,120 @@
+// The sample made from the installed database, read by the library as an operator's file
+// would be: vorn-sim grades every example with and without it. The boards of the DX10
+// generation move to the legacy formula; every other example is graded exactly as before.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "pci_ids.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class SampleGrading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vorn-sample-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        scratch_ = pattern;
+        fs::create_directory(Without());
+        fs::create_directory(With());
+        fs::copy_file(VORN_SAMPLE_INI, With() / "evalPerformance.ini");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(scratch_, ignored);
+    }
+
+    fs::path Without() const { return scratch_ / "without"; }
+    fs::path With() const { return scratch_ / "with"; }
+
+    // vorn-sim's UTF-8 output for the example, with the override files of `dir`.
+    std::string Grade(const fs::path& example, const fs::path& dir) {
+        fs::path out = scratch_ / "out";
+        std::string command = std::string(VORN_SIM_PROGRAM) + " " + example.string() + " --dir " + dir.string() +
+                              " --utf8 >" + out.string() + " 2>&1";
+        int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n" << ReadAll(out);
+        return ReadAll(out);
+    }
+
+    fs::path scratch_;
+};
+
+struct Move {
+    const char* Example;
+    const char* ScoreBefore;  // the DX9C graphics score line, without and with the sample
+    const char* ScoreAfter;
+    const char* ResultBefore;  // the last line
+    const char* ResultAfter;
+};
+
+// GeForce 9800 GT (G92, 112 shaders, 512 MB) on XP: Kepler 5 - 1 against legacy 6.
+// GeForce GTX 285 (GT200b, 240 shaders, 1 GB): Kepler 5 against legacy 8, bounded by the
+// system score 7.
+const Move kMoves[] = {
+    {"9800gt-core2-e8400-winxp.ini", "DX9C显卡评分:4\n", "DX9C显卡评分:6\n",
+     "VornLV returned 1: DX9C level 4, DX11 level 0\n", "VornLV returned 1: DX9C level 6, DX11 level 0\n"},
+    {"gtx285-core2-q9550-win7-64.ini", "DX9C显卡评分:5\n", "DX9C显卡评分:8\n",
+     "VornLV returned 3: DX9C level 5, DX11 level 0\n", "VornLV returned 3: DX9C level 7, DX11 level 0\n"},
+};
+
+const Move* MoveOf(const fs::path& example) {
+    for (const Move& move : kMoves)
+        if (example.filename() == move.Example) return &move;
+    return nullptr;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST_F(SampleGrading, MovesTheDx10BoardsToTheLegacyFormulaAndNothingElse) {
+    std::vector<fs::path> examples;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(VORN_SOURCE_DIR) / "examples"))
+        if (entry.path().extension() == ".ini") examples.push_back(entry.path());
+    ASSERT_GE(examples.size(), 11u);
+    size_t moved = 0;
+    for (const fs::path& example : examples) {
+        std::string before = Grade(example, Without()), after = Grade(example, With());
+        const Move* move = MoveOf(example);
+        if (move == nullptr) {
+            EXPECT_EQ(after, before) << example;
+            continue;
+        }
+        ++moved;
+        EXPECT_NE(before.find("Kepler-DX11架构显卡\n"), std::string::npos) << before;
+        EXPECT_NE(before.find(move->ScoreBefore), std::string::npos) << before;
+        EXPECT_TRUE(EndsWith(before, move->ResultBefore)) << before;
+        EXPECT_EQ(after.find("Kepler-DX11架构显卡"), std::string::npos) << after;
+        EXPECT_NE(after.find("GXXX-DX10架构显卡\n"), std::string::npos) << after;
+        EXPECT_NE(after.find(move->ScoreAfter), std::string::npos) << after;
+        EXPECT_TRUE(EndsWith(after, move->ResultAfter)) << after;
+    }
+    EXPECT_EQ(moved, sizeof kMoves / sizeof kMoves[0]);
+}
+
+TEST_F(SampleGrading, NamesTheVersionOfTheDatabaseItWasMadeFrom) {
+    std::ifstream database(VORN_PCI_IDS, std::ios::binary);
+    std::vector<std::string> problems;
+    std::string version = ReadPciIds(database, VORN_PCI_IDS, &problems).Version;
+    EXPECT_EQ(problems, std::vector<std::string>());
+    ASSERT_FALSE(version.empty());
+    EXPECT_NE(ReadAll(VORN_SAMPLE_INI).find("(pci.ids) version " + version + ".\r\n"), std::string::npos);
+}
+
+}  // namespace

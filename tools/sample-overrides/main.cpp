@@ -1,0 +1,53 @@
+// sample-overrides PCI_IDS OUT: writes the sample of .\evalPerformance.ini made from the PCI
+// ID database PCI_IDS to OUT and says how many devices each section lists. Lines of the
+// database that cannot be read are reported as FILE:LINE on standard error; the sample is
+// still made from the rest, and the exit status is then 1. Usage errors and files that cannot
+// be opened or written: 2.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "pci_ids.h"
+#include "sample_ini.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: sample-overrides PCI_IDS OUT\n";
+        return 2;
+    }
+    const std::string input = argv[1], output = argv[2];
+    std::ifstream database(input, std::ios::binary);
+    if (!database) {
+        std::cerr << input << ": cannot open\n";
+        return 2;
+    }
+    std::vector<std::string> problems;
+    PciDatabase read = ReadPciIds(database, input, &problems);
+    if (database.bad()) problems.push_back(input + ": cannot be read to its end");
+    for (const std::string& problem : problems) std::cerr << problem << "\n";
+
+    SampleCounts counts;
+    std::string sample = MakeSampleIni(read, &counts);
+    // Written beside the output and renamed over it, so that no reader sees half a sample.
+    const std::string partial = output + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << sample;
+        if (!out.flush()) {
+            std::cerr << partial << ": cannot write\n";
+            std::remove(partial.c_str());
+            return 2;
+        }
+    }
+    if (std::rename(partial.c_str(), output.c_str()) != 0) {
+        std::cerr << output << ": cannot write\n";
+        std::remove(partial.c_str());
+        return 2;
+    }
+    std::cout << output << " from pci.ids " << (read.Version.empty() ? "without a version" : read.Version) << ": "
+              << "[legacyNV] " << counts.LegacyNv << ", [10de] " << counts.Nvidia << ", [1002] " << counts.Amd
+              << ", [8086] " << counts.Intel << " devices\n";
+    return problems.empty() ? 0 : 1;
+}
