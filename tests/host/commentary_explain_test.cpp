@@ -151,6 +151,15 @@ TEST(ExplainCommentary, GivesTheSameEnglishForEveryEncodingAndLineBreak) {
     for (const Case& c : cases) EXPECT_EQ(ExplainCommentary(c.Sent), kEnglish) << c.Name;
 }
 
+// Short GBK texts can also be valid UTF-8 ("位" is CE BB, a Greek letter in UTF-8); the one
+// that reads as commentary wins.
+TEST(ExplainCommentary, ReadsAGbkLineThatIsAlsoValidUtf8) {
+    ASSERT_EQ(std::string(" 64位"), " 64\xCE\xBB");
+    EXPECT_EQ(ExplainCommentary(" 64位\n"), " 64-bit\n");
+    EXPECT_EQ(ExplainCommentary(std::string(u8"操作系统版本: Windows 10 64位\n") + " 32位\n"),
+              "Operating system: Windows 10 64-bit\n 32-bit\n");
+}
+
 TEST(ExplainCommentary, KeepsAMissingFinalLineBreakMissing) {
     EXPECT_EQ(ExplainCommentary("DX9C显卡评分:3\n\n32位"), "DX9C graphics score: 3\n\n32-bit");
     EXPECT_EQ(ExplainCommentary(""), "");
