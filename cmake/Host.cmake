@@ -23,7 +23,7 @@ file(GLOB VORN_PROFILES_SOURCES CONFIGURE_DEPENDS tools/profiles/*.cpp)
 add_library(vorn_profiles STATIC ${VORN_PROFILES_SOURCES})
 target_include_directories(vorn_profiles PUBLIC tools/profiles)
 target_compile_options(vorn_profiles PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
-target_link_libraries(vorn_profiles PUBLIC vorn_sim)
+target_link_libraries(vorn_profiles PUBLIC vorn_sim PRIVATE simdjson)
 
 # vorn-sim: the real library code on a simulated PC described by a profile.
 add_executable(vorn-sim tools/vorn-sim/main.cpp)
@@ -33,6 +33,12 @@ target_link_options(vorn-sim PRIVATE ${VORN_SANITIZER_FLAGS})
 add_custom_command(TARGET vorn-sim POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_SOURCE_DIR}/dist/host
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vorn-sim> ${CMAKE_SOURCE_DIR}/dist/host/vorn-sim)
+
+# The JSON libraries measured against each other (scripts/bench-json); not a test.
+add_executable(json_readers EXCLUDE_FROM_ALL tests/bench/json_readers.cpp)
+target_compile_options(json_readers PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
+target_link_libraries(json_readers PRIVATE vorn_profiles simdjson)
+target_link_options(json_readers PRIVATE ${VORN_SANITIZER_FLAGS})
 
 include(${CMAKE_CURRENT_LIST_DIR}/Explain.cmake)
 file(GLOB VORN_HOST_TEST_SOURCES CONFIGURE_DEPENDS tests/host/*.cpp)

@@ -34,14 +34,27 @@ bool Convert(const char* toCode, const char* fromCode, const std::string& from, 
     return converted;
 }
 
+// ASCII is the same in both, and most names are nothing else: a population reader then never
+// opens a converter.
+bool IsAscii(const std::string& text) {
+    for (char c : text)
+        if ((unsigned char)c >= 0x80) return false;
+    return true;
+}
+
 }  // namespace
 
 bool Utf8ToGbk(const std::string& utf8, std::string* gbk) {
+    if (IsAscii(utf8)) {
+        *gbk = utf8;
+        return true;
+    }
     return IsValidUtf8(utf8) && Convert("GBK", "UTF-8", utf8, nullptr, gbk);
 }
 
 std::string GbkToUtf8(const std::string& gbk) {
     static const std::string kReplacement = "\xEF\xBF\xBD";
+    if (IsAscii(gbk)) return gbk;
     std::string utf8;
     if (!Convert("UTF-8", "GBK", gbk, &kReplacement, &utf8)) return gbk;
     return utf8;

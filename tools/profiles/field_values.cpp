@@ -1,0 +1,185 @@
+#include "field_values.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "text_encoding.h"
+
+namespace {
+
+enum class NumberText { Valid, NotANumber, TooLarge };
+
+bool IsHex(const std::string& text) { return text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'); }
+
+// Decimal, or hexadecimal after 0x; at most 64 bits.
+NumberText ReadNumber(const std::string& text, uint64_t* value) {
+    bool hex = text.size() > 2 && IsHex(text);
+    size_t start = hex ? 2 : 0;
+    if (text.size() == start) return NumberText::NotANumber;
+    unsigned base = hex ? 16 : 10;
+    bool tooLarge = false;
+    uint64_t result = 0;
+    for (size_t i = start; i < text.size(); ++i) {
+        char c = text[i];
+        unsigned digit;
+        if (c >= '0' && c <= '9') digit = (unsigned)(c - '0');
+        else if (hex && c >= 'a' && c <= 'f') digit = (unsigned)(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F') digit = (unsigned)(c - 'A' + 10);
+        else return NumberText::NotANumber;
+        if (result > (UINT64_MAX - digit) / base) tooLarge = true;
+        result = result * base + digit;
+    }
+    *value = result;
+    return tooLarge ? NumberText::TooLarge : NumberText::Valid;
+}
+
+bool Refuse(std::string* what, const std::string& message) {
+    *what = message;
+    return false;
+}
+
+bool ReadUnsigned(const FieldType& type, const std::string& text, FieldValue* value, std::string* what) {
+    NumberText number = ReadNumber(text, &value->Number);
+    if (number == NumberText::NotANumber) return Refuse(what, "not a number: " + EchoInput(text));
+    if (number == NumberText::TooLarge || value->Number > type.Max)
+        return Refuse(what, EchoInput(text) + " is out of range (" + DescribeFieldRange(type) + ")");
+    return true;
+}
+
+// A 32-bit signed code: decimal with an optional minus, or its bit pattern in hexadecimal.
+bool ReadSigned(const FieldType& type, const std::string& text, FieldValue* value, std::string* what) {
+    bool negative = text[0] == '-';
+    std::string digits = negative ? text.substr(1) : text;
+    uint64_t magnitude;
+    NumberText number = ReadNumber(digits, &magnitude);
+    if (number == NumberText::NotANumber) return Refuse(what, "not a number: " + EchoInput(text));
+    uint64_t limit = negative ? 0x80000000u : IsHex(digits) ? 0xFFFFFFFFu : 0x7FFFFFFFu;
+    if (number == NumberText::TooLarge || magnitude > limit)
+        return Refuse(what, EchoInput(text) + " is out of range (" + DescribeFieldRange(type) + ")");
+    value->Number = negative ? 0u - (uint32_t)magnitude : (uint32_t)magnitude;
+    return true;
+}
+
+bool ReadWord(const FieldType& type, const std::string& text, FieldValue* value, std::string* what) {
+    for (size_t i = 0; type.Words[i] != nullptr; ++i) {
+        if (strcasecmp(text.c_str(), type.Words[i]) == 0 && text.size() == strlen(type.Words[i])) {
+            value->Number = i;
+            return true;
+        }
+    }
+    return Refuse(what, "expected " + DescribeFieldRange(type) + ", not " + EchoInput(text));
+}
+
+bool ReadText(const std::string& text, FieldValue* value, std::string* what) {
+    std::string unquoted = text;
+    if (!unquoted.empty() && unquoted[0] == '"') {
+        if (unquoted.size() < 2 || unquoted.back() != '"') return Refuse(what, "unterminated quote");
+        unquoted = unquoted.substr(1, unquoted.size() - 2);
+    }
+    std::string form;
+    if (!IniFormOfText(unquoted, &form)) return Refuse(what, "a text that no INI line can hold");
+    if (!Utf8ToGbk(unquoted, &value->Text)) return Refuse(what, "has characters GBK cannot write");
+    return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The value an INI line "Key = form" gives, as the INI reader takes it apart.
+bool ReadsBackAs(const std::string& form, const std::string& text) {
+    std::string value = TrimBlanks(WithoutIniComment(form));
+    if (!value.empty() && value[0] == '"') {
+        if (value.size() < 2 || value.back() != '"') return false;
+        value = value.substr(1, value.size() - 2);
+    }
+    return value == text;
+}
+
+}  // namespace
+
+bool ReadFieldValue(const FieldType& type, const std::string& text, FieldValue* value, std::string* what) {
+    *value = FieldValue();
+    if (type.Kind == FieldKind::Text) return ReadText(text, value, what);
+    if (text.empty()) return Refuse(what, "no value");
+    switch (type.Kind) {
+    case FieldKind::Unsigned:
+        return ReadUnsigned(type, text, value, what);
+    case FieldKind::Signed:
+        return ReadSigned(type, text, value, what);
+    case FieldKind::Word:
+        return ReadWord(type, text, value, what);
+    case FieldKind::Text:
+        break;
+    }
+    return false;
+}
+
+bool WriteFieldValue(const FieldType& type, const FieldValue& value, std::string* text) {
+    char number[32];
+    switch (type.Kind) {
+    case FieldKind::Unsigned:
+        std::snprintf(number, sizeof number, type.WrittenInHex ? "0x%04" PRIX64 : "%" PRIu64, value.Number);
+        *text = number;
+        return true;
+    case FieldKind::Signed:
+        *text = std::to_string((int32_t)(uint32_t)value.Number);
+        return true;
+    case FieldKind::Word:
+        *text = type.Words[value.Number];
+        return true;
+    case FieldKind::Text:
+        return IniFormOfText(GbkToUtf8(value.Text), text);
+    }
+    return false;
+}
+
+bool IniFormOfText(const std::string& text, std::string* form) {
+    if (text.find('\n') != std::string::npos) return false;
+    for (const std::string& candidate : {text, "\"" + text + "\""}) {
+        if (ReadsBackAs(candidate, text)) {
+            *form = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string WithoutIniComment(const std::string& line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (line[i] == ';' && !quoted) return line.substr(0, i);
+    }
+    return line;
+}
+
+std::string TrimBlanks(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && (IsBlank(text[end - 1]) || text[end - 1] == '\r')) --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string EchoInput(const std::string& text) {
+    // Enough for any value a field takes; the rest of a long one only buries the message.
+    const size_t kLongest = 80;
+    size_t length = text.size();
+    if (length > kLongest) {
+        length = kLongest;
+        while (length > 0 && ((unsigned char)text[length] & 0xC0) == 0x80) --length;  // not inside a character
+    }
+    std::string echo;
+    for (size_t i = 0; i < length; ++i) {
+        unsigned char c = (unsigned char)text[i];
+        if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            echo += escaped;
+        } else {
+            echo += (char)c;
+        }
+    }
+    if (length < text.size()) echo += "...";
+    return echo;
+}
