@@ -42,6 +42,7 @@ target_link_options(sample_overrides_tests PRIVATE ${VORN_SANITIZER_FLAGS})
 target_compile_definitions(sample_overrides_tests PRIVATE
   VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   VORN_SIM_PROGRAM="$<TARGET_FILE:vorn-sim>"
+  SAMPLE_OVERRIDES_PROGRAM="$<TARGET_FILE:sample-overrides>"
   VORN_SAMPLE_INI="${VORN_SAMPLE_INI}"
   VORN_PCI_IDS="${VORN_PCI_IDS}"
   SAMPLE_OVERRIDES_DATA="${CMAKE_SOURCE_DIR}/tests/sample-overrides/data")

@@ -1,0 +1,89 @@
+// The built sample-overrides program: a database with a bad line is reported line by line and
+// still makes its sample from the rest, with exit status 1; usage errors and files that cannot
+// be opened or written make nothing and exit with 2.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct ProgramRun {
+    int ExitCode = -1;
+    std::string Out, Err;
+};
+
+class SampleOverridesProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/sample-overrides-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        scratch_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(scratch_, ignored);
+    }
+
+    ProgramRun Start(const std::string& arguments) {
+        fs::path out = scratch_ / "stdout", err = scratch_ / "stderr";
+        std::string command =
+            std::string(SAMPLE_OVERRIDES_PROGRAM) + " " + arguments + " >" + out.string() + " 2>" + err.string();
+        int status = std::system(command.c_str());
+        return ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+    }
+
+    fs::path scratch_;
+};
+
+TEST_F(SampleOverridesProgram, ReportsBadLinesAndStillMakesTheSampleFromTheRest) {
+    const fs::path database = scratch_ / "pci.ids", sample = scratch_ / "sample.ini";
+    std::ofstream(database) << "#\tVersion: 2023.04.10\n10de  NVIDIA Corporation\n\t0605 G92\n"
+                               "\t05e3  GT200b [GeForce GTX 285]\n";
+    ProgramRun run = Start(database.string() + " " + sample.string());
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, database.string() +
+                           ":3: expected a device: a tab, four hexadecimal digits, two spaces and a name\n");
+    EXPECT_EQ(run.Out, sample.string() + " from pci.ids 2023.04.10: [legacyNV] 1, [10de] 0, [1002] 0, [8086] 0 devices\n");
+    EXPECT_NE(ReadAll(sample).find("\r\n05e3=1\r\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(sample.string() + ".partial"));
+}
+
+TEST_F(SampleOverridesProgram, MakesNothingWithoutItsFiles) {
+    const std::string database = (scratch_ / "pci.ids").string(), missing = (scratch_ / "missing").string();
+    std::ofstream(database) << "10de  NVIDIA Corporation\n";
+    const std::string usage = "usage: sample-overrides PCI_IDS OUT\n";
+    struct Case {
+        std::string Arguments, Err;
+    };
+    const Case cases[] = {
+        {"", usage},
+        {database, usage},
+        {database + " a b", usage},
+        {missing + " " + (scratch_ / "out.ini").string(), missing + ": cannot open\n"},
+        {database + " " + missing + "/out.ini", missing + "/out.ini.partial: cannot write\n"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = Start(c.Arguments);
+        EXPECT_EQ(run.ExitCode, 2) << c.Arguments;
+        EXPECT_EQ(run.Out, "") << c.Arguments;
+        EXPECT_EQ(run.Err, c.Err) << c.Arguments;
+    }
+    EXPECT_FALSE(fs::exists(scratch_ / "out.ini"));
+}
+
+}  // namespace
