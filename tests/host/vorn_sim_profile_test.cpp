@@ -252,9 +252,10 @@ TEST(VornSimProfile, SignedCodesTakeAMinusOrTheirBitPattern) {
 }
 
 TEST(VornSimProfile, RefusesWhatItCannotReadWithTheFirstFaultsLine) {
+    using namespace std::string_literals;  // "..."s: texts with a NUL byte
     struct Case {
-        const char* Text;
-        const char* Message;
+        std::string Text;
+        std::string Message;
     };
     const Case cases[] = {
         {"[Graphics]\nVendorId = 1\n", "pc.ini:1: unknown section [Graphics]"},
@@ -290,6 +291,13 @@ TEST(VornSimProfile, RefusesWhatItCannotReadWithTheFirstFaultsLine) {
         // A fault found while building the machine does not hide an earlier unknown key.
         {"[Direct3D9]\nVendor = 1\nVendorId = x\n", "pc.ini:2: unknown key Vendor in [Direct3D9]"},
         {"[Memory]\nTotalPhysBytes = x\n[Video]\n", "pc.ini:2: TotalPhysBytes: not a number: x"},
+        // A name is compared whole: what follows a NUL byte is not cut off unseen.
+        {"[Direct3D9]\nVendorId\0junk = 1\n"s, "pc.ini:2: a key name with a NUL byte"},
+        {"[Memory\0]\n"s, "pc.ini:1: a section name with a NUL byte"},
+        {"[Direct3D9]\nCreateDevice = ok\0\n"s, "pc.ini:2: CreateDevice: expected ok or fail, not ok\\x00"},
+        {"[Direct3D9]\nDeviceId = 0x13C2\x1B[2J\n", "pc.ini:2: DeviceId: not a number: 0x13C2\\x1B[2J"},
+        {"[Processor]\nMHz = " + std::string(200, '9') + "\n",
+         "pc.ini:2: MHz: " + std::string(80, '9') + "... is out of range (0 to 0xFFFFFFFF)"},
     };
     for (const Case& c : cases) {
         ProfileReading reading = ParseProfile("pc.ini", c.Text);

@@ -11,14 +11,18 @@ namespace {
 
 enum class NumberText { Valid, NotANumber, TooLarge };
 
-bool IsHex(const std::string& text) { return text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'); }
+bool IsHex(std::string_view text) { return text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'); }
 
 // Decimal, or hexadecimal after 0x; at most 64 bits.
-NumberText ReadNumber(const std::string& text, uint64_t* value) {
+NumberText ReadNumber(std::string_view text, uint64_t* value) {
     bool hex = text.size() > 2 && IsHex(text);
     size_t start = hex ? 2 : 0;
     if (text.size() == start) return NumberText::NotANumber;
     unsigned base = hex ? 16 : 10;
+    // Past `limit` (or at it with a larger last digit) the next digit would not fit: no
+    // 64-bit division for each digit, which a 32-bit build makes a library call.
+    const uint64_t limit = hex ? UINT64_MAX >> 4 : UINT64_MAX / 10;
+    const unsigned largestLastDigit = hex ? 15 : UINT64_MAX % 10;
     bool tooLarge = false;
     uint64_t result = 0;
     for (size_t i = start; i < text.size(); ++i) {
@@ -28,7 +32,7 @@ NumberText ReadNumber(const std::string& text, uint64_t* value) {
         else if (hex && c >= 'a' && c <= 'f') digit = (unsigned)(c - 'a' + 10);
         else if (hex && c >= 'A' && c <= 'F') digit = (unsigned)(c - 'A' + 10);
         else return NumberText::NotANumber;
-        if (result > (UINT64_MAX - digit) / base) tooLarge = true;
+        if (result > limit || (result == limit && digit > largestLastDigit)) tooLarge = true;
         result = result * base + digit;
     }
     *value = result;
@@ -40,7 +44,7 @@ bool Refuse(std::string* what, const std::string& message) {
     return false;
 }
 
-bool ReadUnsigned(const FieldType& type, const std::string& text, FieldValue* value, std::string* what) {
+bool ReadUnsigned(const FieldType& type, std::string_view text, FieldValue* value, std::string* what) {
     NumberText number = ReadNumber(text, &value->Number);
     if (number == NumberText::NotANumber) return Refuse(what, "not a number: " + EchoInput(text));
     if (number == NumberText::TooLarge || value->Number > type.Max)
@@ -49,9 +53,9 @@ bool ReadUnsigned(const FieldType& type, const std::string& text, FieldValue* va
 }
 
 // A 32-bit signed code: decimal with an optional minus, or its bit pattern in hexadecimal.
-bool ReadSigned(const FieldType& type, const std::string& text, FieldValue* value, std::string* what) {
+bool ReadSigned(const FieldType& type, std::string_view text, FieldValue* value, std::string* what) {
     bool negative = text[0] == '-';
-    std::string digits = negative ? text.substr(1) : text;
+    std::string_view digits = negative ? text.substr(1) : text;
     uint64_t magnitude;
     NumberText number = ReadNumber(digits, &magnitude);
     if (number == NumberText::NotANumber) return Refuse(what, "not a number: " + EchoInput(text));
@@ -62,9 +66,9 @@ bool ReadSigned(const FieldType& type, const std::string& text, FieldValue* valu
     return true;
 }
 
-bool ReadWord(const FieldType& type, const std::string& text, FieldValue* value, std::string* what) {
+bool ReadWord(const FieldType& type, std::string_view text, FieldValue* value, std::string* what) {
     for (size_t i = 0; type.Words[i] != nullptr; ++i) {
-        if (strcasecmp(text.c_str(), type.Words[i]) == 0 && text.size() == strlen(type.Words[i])) {
+        if (text.size() == strlen(type.Words[i]) && strncasecmp(text.data(), type.Words[i], text.size()) == 0) {
             value->Number = i;
             return true;
         }
@@ -72,8 +76,8 @@ bool ReadWord(const FieldType& type, const std::string& text, FieldValue* value,
     return Refuse(what, "expected " + DescribeFieldRange(type) + ", not " + EchoInput(text));
 }
 
-bool ReadText(const std::string& text, FieldValue* value, std::string* what) {
-    std::string unquoted = text;
+bool ReadText(std::string_view text, FieldValue* value, std::string* what) {
+    std::string unquoted(text);
     if (!unquoted.empty() && unquoted[0] == '"') {
         if (unquoted.size() < 2 || unquoted.back() != '"') return Refuse(what, "unterminated quote");
         unquoted = unquoted.substr(1, unquoted.size() - 2);
@@ -98,8 +102,9 @@ bool ReadsBackAs(const std::string& form, const std::string& text) {
 
 }  // namespace
 
-bool ReadFieldValue(const FieldType& type, const std::string& text, FieldValue* value, std::string* what) {
-    *value = FieldValue();
+bool ReadFieldValue(const FieldType& type, std::string_view text, FieldValue* value, std::string* what) {
+    value->Number = 0;
+    value->Text.clear();
     if (type.Kind == FieldKind::Text) return ReadText(text, value, what);
     if (text.empty()) return Refuse(what, "no value");
     switch (type.Kind) {
@@ -135,6 +140,13 @@ bool WriteFieldValue(const FieldType& type, const FieldValue& value, std::string
 }
 
 bool IniFormOfText(const std::string& text, std::string* form) {
+    // Most texts are their own form: nothing a line would drop or take for a comment.
+    bool plain = text.find_first_of("\"; \t\r\n") == std::string::npos ||
+                 (text.find_first_of("\";\r\n") == std::string::npos && !IsBlank(text.front()) && !IsBlank(text.back()));
+    if (plain) {
+        *form = text;
+        return true;
+    }
     if (text.find('\n') != std::string::npos) return false;
     for (const std::string& candidate : {text, "\"" + text + "\""}) {
         if (ReadsBackAs(candidate, text)) {
@@ -161,7 +173,7 @@ std::string TrimBlanks(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-std::string EchoInput(const std::string& text) {
+std::string EchoInput(std::string_view text) {
     // Enough for any value a field takes; the rest of a long one only buries the message.
     const size_t kLongest = 80;
     size_t length = text.size();

@@ -3,12 +3,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "profile_fields.h"
 
 // Reads `text` (UTF-8, blanks around it already dropped by the INI reader). False with
 // `*what` telling what is wrong, without the key's name.
-bool ReadFieldValue(const FieldType& type, const std::string& text, FieldValue* value, std::string* what);
+bool ReadFieldValue(const FieldType& type, std::string_view text, FieldValue* value, std::string* what);
 
 // The value as an INI profile writes it (UTF-8); `value` of a Text field is GBK. False only
 // for a text that no INI line can hold.
@@ -26,4 +27,4 @@ std::string TrimBlanks(const std::string& text);
 
 // Text from the input, fit to be echoed in a message: control characters written as \xHH
 // and a long text cut short.
-std::string EchoInput(const std::string& text);
+std::string EchoInput(std::string_view text);

@@ -4,7 +4,8 @@
 // case, as there. A value is a JSON integer, read as the INI value written in decimal, or a
 // JSON string holding exactly what the INI value would hold ("0x10de", "ok", a text, a text
 // in quotes); an absent section or key means what it means in an INI profile. `id` is a
-// string; a PC without one is named FILE:LINE. Blank lines are skipped.
+// string (its name too matches without regard to case); a PC without one is named
+// FILE:LINE. Blank lines are skipped.
 //
 // A line that cannot be read is reported as FILE:LINE: what is wrong, and the lines after it
 // are read all the same. No line is held past kMaxProfileBytes.

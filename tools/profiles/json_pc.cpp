@@ -29,7 +29,7 @@ bool TakeJsonMember(JsonPc& pc, std::string_view name, JsonType type, std::strin
         return true;
     }
     int section = FindProfileSection(name.data(), name.size());
-    if (section < 0) return Refuse(pc, "unknown section [" + EchoInput(std::string(name)) + "]");
+    if (section < 0) return Refuse(pc, "unknown section [" + EchoInput(name) + "]");
     std::string documented = kProfileSections[section].Name;
     if (pc.Values.SectionGiven[section]) return Refuse(pc, "section [" + documented + "] given twice");
     if (type != JsonType::Object) return Refuse(pc, "section [" + documented + "] is not a JSON object");
@@ -42,14 +42,14 @@ bool TakeJsonField(JsonPc& pc, std::string_view key, JsonType type, std::string_
     const char* section = kProfileSections[pc.Section].Name;
     if (HasNul(key)) return Refuse(pc, "a key name with a NUL byte");
     int field = FindProfileField((size_t)pc.Section, key.data(), key.size());
-    if (field < 0) return Refuse(pc, "unknown key " + EchoInput(std::string(key)) + " in [" + section + "]");
+    if (field < 0) return Refuse(pc, "unknown key " + EchoInput(key) + " in [" + section + "]");
     const ProfileField& documented = kProfileFields[field];
     auto where = [&] { return std::string(documented.Key) + " in [" + section + "]: "; };
     if (pc.Values.FieldGiven[field])
-        return Refuse(pc, "key " + EchoInput(std::string(key)) + " given twice in [" + section + "]");
+        return Refuse(pc, "key " + EchoInput(key) + " given twice in [" + section + "]");
     if (type != JsonType::String && type != JsonType::Number) return Refuse(pc, where() + "expected a number or a string");
     std::string what;
-    if (!ReadFieldValue(documented.Type, std::string(text), &pc.Values.Fields[field], &what))
+    if (!ReadFieldValue(documented.Type, text, &pc.Values.Fields[field], &what))
         return Refuse(pc, where() + what);
     pc.Values.FieldGiven[field] = true;
     return true;

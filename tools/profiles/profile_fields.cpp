@@ -1,5 +1,6 @@
 #include "profile_fields.h"
 
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -279,7 +280,8 @@ const ProfileField kProfileFields[] = {
 namespace {
 
 bool SameName(const char* documented, const char* name, size_t length) {
-    return strlen(documented) == length && strncasecmp(documented, name, length) == 0;
+    return length > 0 && tolower((unsigned char)documented[0]) == tolower((unsigned char)name[0]) &&
+           strlen(documented) == length && strncasecmp(documented, name, length) == 0;
 }
 
 std::string Hex(uint64_t value) {
