@@ -54,7 +54,7 @@ add_executable(vorn_fuzz ${VORN_GBK_TARGET_SOURCES})
 add_dependencies(vorn_fuzz vorn_gbk_headers)
 target_include_directories(vorn_fuzz PRIVATE ${VORN_GBK_DIR}/tests/fuzz ${VORN_GBK_DIR}/tools/profiles)
 target_compile_options(vorn_fuzz PRIVATE ${VORN_FUZZ_FLAGS} -fsanitize=fuzzer)
-target_link_libraries(vorn_fuzz PRIVATE vorn_fuzz_library simdjson)
+target_link_libraries(vorn_fuzz PRIVATE vorn_fuzz_library)
 target_link_options(vorn_fuzz PRIVATE ${VORN_FUZZ_SANITIZERS} -fsanitize=fuzzer)
 
 # The test command's share: a fixed number of runs from the committed seeds, with one seed

@@ -23,7 +23,7 @@ file(GLOB VORN_PROFILES_SOURCES CONFIGURE_DEPENDS tools/profiles/*.cpp)
 add_library(vorn_profiles STATIC ${VORN_PROFILES_SOURCES})
 target_include_directories(vorn_profiles PUBLIC tools/profiles)
 target_compile_options(vorn_profiles PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
-target_link_libraries(vorn_profiles PUBLIC vorn_sim PRIVATE simdjson)
+target_link_libraries(vorn_profiles PUBLIC vorn_sim)
 
 # vorn-sim: the real library code on a simulated PC described by a profile.
 add_executable(vorn-sim tools/vorn-sim/main.cpp)

@@ -2,7 +2,8 @@
 // population of PCs in JSON Lines, each line parsed and its members made into a machine by
 // the same JsonPc and BuildMachine the profiles library uses. Not a test; scripts/bench-json
 // builds it without sanitizers and runs it.
-//   json_readers EXAMPLES_DIR [PCS]
+//   json_readers EXAMPLES_DIR [PCS [CANDIDATE]]   (CANDIDATE: one of the names below; none: only the
+//                                                  population's size)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <simdjson.h>
 
@@ -57,51 +57,8 @@ bool Finish(JsonPc& pc) {
 // A PC of the line, or false; what the library walks is handed to JsonPc.
 using LineReader = std::function<bool(const std::string& line, JsonPc& pc)>;
 
-// rapidjson's events, numbers as written (kParseNumbersAsStringsFlag).
-struct RapidjsonEvents {
-    JsonPc& Pc;
-    int Depth = 0;  // 1: in the line's object; 2: in a section's object
-    std::string Name;
-
-    bool Take(JsonType type, const char* text, size_t length) {
-        if (Depth == 0) return false;
-        std::string_view value(text, length);
-        return Depth == 1 ? TakeJsonMember(Pc, Name, type, value) : TakeJsonField(Pc, Name, type, value);
-    }
-    bool Null() { return Take(JsonType::Other, "", 0); }
-    bool Bool(bool) { return Take(JsonType::Other, "", 0); }
-    bool Int(int) { return false; }
-    bool Uint(unsigned) { return false; }
-    bool Int64(int64_t) { return false; }
-    bool Uint64(uint64_t) { return false; }
-    bool Double(double) { return false; }
-    bool RawNumber(const char* text, rapidjson::SizeType length, bool) { return Take(JsonType::Number, text, length); }
-    bool String(const char* text, rapidjson::SizeType length, bool) { return Take(JsonType::String, text, length); }
-    bool StartObject() {
-        if (Depth != 0 && !Take(JsonType::Object, "", 0)) return false;
-        ++Depth;
-        return true;
-    }
-    bool Key(const char* text, rapidjson::SizeType length, bool) {
-        Name.assign(text, length);
-        return true;
-    }
-    bool EndObject(rapidjson::SizeType) {
-        --Depth;
-        return true;
-    }
-    bool StartArray() { return Take(JsonType::Other, "", 0); }
-    bool EndArray(rapidjson::SizeType) { return true; }
-};
-
-const unsigned kRapidjsonFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
-
-bool WithRapidjson(const std::string& line, JsonPc& pc) {
-    RapidjsonEvents events{pc, 0, std::string()};
-    rapidjson::MemoryStream stream(line.data(), line.size());
-    rapidjson::Reader reader;
-    return !reader.Parse<kRapidjsonFlags>(stream, events).IsError() && Finish(pc);
-}
+// rapidjson is the profiles library's own: its reader of one line.
+bool WithRapidjson(const std::string& line, JsonPc&) { return ParseJsonLine("pcs.jsonl", 1, line).Ok; }
 
 struct NlohmannEvents : nlohmann::json_sax<nlohmann::json> {
     explicit NlohmannEvents(JsonPc& pc) : Pc(pc) {}
@@ -199,11 +156,16 @@ bool WithSimdjson(const std::string& line, JsonPc& pc) {
 }
 
 // The libraries' own share: the line parsed and walked, nothing made of it.
+// Parsed in place in a copy of the line, as the profiles library parses it.
 bool RapidjsonParseOnly(const std::string& line, JsonPc&) {
-    rapidjson::MemoryStream stream(line.data(), line.size());
+    static std::string copy;
+    copy.assign(line);
+    rapidjson::InsituStringStream stream(&copy[0]);
     rapidjson::Reader reader;
     rapidjson::BaseReaderHandler<> ignore;
-    return !reader.Parse<kRapidjsonFlags>(stream, ignore).IsError();
+    const unsigned flags =
+        rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
+    return !reader.Parse<flags>(stream, ignore).IsError();
 }
 
 bool NlohmannParseOnly(const std::string& line, JsonPc&) { return nlohmann::json::accept(line); }

@@ -130,12 +130,12 @@ std::vector<Refusal> Refusals() {
     return {
         {"[1, 2]", "not a JSON object"},
         {"\"pc-1\"", "not a JSON object"},
-        {"{\"id\": \"pc-1\",", "bad JSON: JSON document ended early in the middle of an object or array."},
-        {"{\"Memory\": {}} {}", "bad JSON: more after the object"},
-        {"{\"id\": \"\xC0\xAF\"}", "bad JSON: The input is not valid UTF-8"},
-        {std::string("{\"id\": \"a\0\"}", 12), "bad JSON: Within strings, some characters must be escaped, we found "
-                                                "unescaped characters"},
-        {"{\"Memory\": {\"TotalPhysBytes\": 1x}}", "bad JSON: Problem while parsing a number"},
+        {"{\"id\": \"pc-1\",", "bad JSON: Missing a name for object member. (at byte 15)"},
+        {"{\"Memory\": {}} x", "bad JSON: The document root must not be followed by other values. (at byte 16)"},
+        {"{\"id\": \"\xC0\xAF\"}", "bad JSON: Invalid encoding in string. (at byte 9)"},
+        {std::string("{\"id\": \"a\0\"}", 12), "bad JSON: a NUL byte"},
+        {"{\"id\": \"a\tb\"}", "bad JSON: Invalid escape character in string. (at byte 10)"},
+        {"{\"Memory\": {\"TotalPhysBytes\": 1x}}", "bad JSON: Missing a comma or '}' after an object member. (at byte 32)"},
         {"{\"Graphics\": {}}", "unknown section [Graphics]"},
         {"{\"Graph\\u0007ics\": {}}", "unknown section [Graph\\x07ics]"},
         {"{\"NVAPI\": {\"CoreCount\": 5}}", "unknown key CoreCount in [NVAPI]"},

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include <simdjson.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
 
 #include "field_values.h"
 #include "json_pc.h"
@@ -11,67 +12,57 @@
 
 namespace {
 
-std::string BadJson(simdjson::error_code error) { return std::string("bad JSON: ") + simdjson::error_message(error); }
+// rapidjson's events for one line, handed to JsonPc. The line is parsed in place, so every
+// name and value points into it and nothing is copied for a member; numbers come as
+// written, so that a JSON number reads exactly as the same digits in an INI profile would.
+struct LineEvents {
+    JsonPc& Pc;
+    int Depth;              // 1: in the line's object; 2: in a section's object
+    std::string_view Name;  // the member whose value comes next
+    bool Refused;           // JsonPc refused a member: Pc.What tells why
 
-// What the value is; a number comes as written, so that it reads exactly as the same digits
-// in an INI profile would.
-simdjson::error_code Classify(simdjson::ondemand::value& value, JsonType* type, std::string_view* text) {
-    simdjson::ondemand::json_type json;
-    if (simdjson::error_code error = value.type().get(json)) return error;
-    *text = std::string_view();
-    switch (json) {
-    case simdjson::ondemand::json_type::object:
-        *type = JsonType::Object;
-        return simdjson::SUCCESS;
-    case simdjson::ondemand::json_type::string:
-        *type = JsonType::String;
-        return value.get_string().get(*text);
-    case simdjson::ondemand::json_type::number: {
-        *type = JsonType::Number;
-        *text = value.raw_json_token();
-        while (!text->empty() && std::strchr(" \t\r\n", text->back()) != nullptr) text->remove_suffix(1);
-        // raw_json_token does not check the number; get_double does, and takes an integer
-        // past 64 bits too, which the field's range then refuses by name.
-        double number;
-        return value.get_double().get(number);
-    }
-    default:
-        *type = JsonType::Other;
-        return simdjson::SUCCESS;
-    }
-}
-
-// The line's members handed to JsonPc. False with `*what` at the first fault.
-bool WalkLine(simdjson::ondemand::document& document, JsonPc& pc, std::string* what) {
-    simdjson::ondemand::object root;
-    if (simdjson::error_code error = document.get_object().get(root))
-        return (*what = error == simdjson::INCORRECT_TYPE ? "not a JSON object" : BadJson(error), false);
-    for (auto member : root) {
-        std::string_view name, text;
-        JsonType type;
-        simdjson::ondemand::value value;
-        simdjson::error_code error = member.unescaped_key().get(name);
-        if (!error) error = member.value().get(value);
-        if (!error) error = Classify(value, &type, &text);
-        if (error) return (*what = BadJson(error), false);
-        if (!TakeJsonMember(pc, name, type, text)) return (*what = pc.What, false);
-        if (type != JsonType::Object) continue;
-        simdjson::ondemand::object section;
-        if ((error = value.get_object().get(section))) return (*what = BadJson(error), false);
-        for (auto field : section) {
-            simdjson::ondemand::value fieldValue;
-            error = field.unescaped_key().get(name);
-            if (!error) error = field.value().get(fieldValue);
-            if (!error) error = Classify(fieldValue, &type, &text);
-            if (error) return (*what = BadJson(error), false);
-            if (!TakeJsonField(pc, name, type, text)) return (*what = pc.What, false);
+    bool Take(JsonType type, const char* text, size_t length) {
+        if (Depth == 0) {
+            Pc.What = "not a JSON object";
+            Refused = true;
+        } else {
+            std::string_view value(text, length);
+            Refused = Depth == 1 ? !TakeJsonMember(Pc, Name, type, value) : !TakeJsonField(Pc, Name, type, value);
         }
+        return !Refused;
     }
-    // The document has come to its end only when nothing follows the object.
-    if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
-        return (*what = "bad JSON: more after the object", false);
-    return true;
-}
+
+    bool Null() { return Take(JsonType::Other, "", 0); }
+    bool Bool(bool) { return Take(JsonType::Other, "", 0); }
+    // Never called: kParseNumbersAsStringsFlag hands every number to RawNumber.
+    bool Int(int) { return false; }
+    bool Uint(unsigned) { return false; }
+    bool Int64(int64_t) { return false; }
+    bool Uint64(uint64_t) { return false; }
+    bool Double(double) { return false; }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) { return Take(JsonType::Number, text, length); }
+    bool String(const char* text, rapidjson::SizeType length, bool) { return Take(JsonType::String, text, length); }
+    bool StartObject() {
+        if (Depth != 0 && !Take(JsonType::Object, "", 0)) return false;
+        ++Depth;
+        return true;
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        Name = std::string_view(text, length);
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType) {
+        --Depth;
+        return true;
+    }
+    // An array is no section and no value, wherever it stands: refused at once, so that no
+    // nesting goes deeper than a section's values.
+    bool StartArray() { return Take(JsonType::Other, "", 0); }
+    bool EndArray(rapidjson::SizeType) { return true; }
+};
+
+const unsigned kParseFlags =
+    rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
 
 std::string Named(const std::string& fileName, unsigned lineNumber) {
     return fileName + ":" + std::to_string(lineNumber);
@@ -138,25 +129,25 @@ bool ReadNextPc(JsonLinesReader& reader, PcReading* pc) {
 
 PcReading ParseJsonLine(const std::string& fileName, unsigned lineNumber, const std::string& line) {
     PcReading reading;
-    if (line.size() > kMaxProfileBytes) {
-        reading.Error = ProfileError{fileName, lineNumber, "longer than 1 MiB"};
-        return reading;
-    }
-    // One parser and one padded copy for every line of the thread: simdjson reads a little
-    // past the end of its input, and its parser keeps its buffers for the next document.
-    thread_local simdjson::ondemand::parser parser(kMaxProfileBytes);
-    thread_local std::string padded;
-    padded.reserve(line.size() + simdjson::SIMDJSON_PADDING);
-    padded.assign(line);
-    JsonPc pc;
-    std::string what;
-    simdjson::ondemand::document document;
-    simdjson::error_code error = parser.iterate(padded.data(), padded.size(), padded.capacity()).get(document);
-    if (error) what = BadJson(error);
-    if (error || !WalkLine(document, pc, &what)) {
+    auto refuse = [&](const std::string& what) {
         reading.Error = ProfileError{fileName, lineNumber, what};
         return reading;
-    }
+    };
+    if (line.size() > kMaxProfileBytes) return refuse("longer than 1 MiB");
+    // Parsed in place, a NUL byte would end the input there and hide what follows.
+    if (std::memchr(line.data(), '\0', line.size()) != nullptr) return refuse("bad JSON: a NUL byte");
+    // One copy for every line of the thread, since parsing in place writes into it.
+    thread_local std::string copy;
+    copy.assign(line);
+    JsonPc pc;
+    LineEvents events{pc, 0, std::string_view(), false};
+    rapidjson::InsituStringStream stream(&copy[0]);
+    rapidjson::Reader reader;
+    rapidjson::ParseResult result = reader.Parse<kParseFlags>(stream, events);
+    if (events.Refused) return refuse(pc.What);
+    if (result.IsError())
+        return refuse(std::string("bad JSON: ") + rapidjson::GetParseError_En(result.Code()) + " (at byte " +
+                      std::to_string(result.Offset() + 1) + ")");
     reading.Ok = true;
     reading.Id = pc.IdGiven ? pc.Id : Named(fileName, lineNumber);
     reading.Machine = BuildMachine(pc.Values);
