@@ -1,11 +1,11 @@
 // Machine profiles as JSON Lines, one PC a line, the shape a telemetry pipeline exports:
 //   {"id": "pc-000123", "Direct3D9": {"VendorId": "0x10de", "DeviceId": 5058}, "NVAPI": {...}}
 // Sections and keys are those of the INI profile (profile.h) and match without regard to
-// case, as there. A value is a JSON integer, read as the INI value written in decimal, or a
-// JSON string holding exactly what the INI value would hold ("0x10de", "ok", a text, a text
-// in quotes); an absent section or key means what it means in an INI profile. `id` is a
-// string (its name too matches without regard to case); a PC without one is named
-// FILE:LINE. Blank lines are skipped.
+// case, as there. A value is a JSON number, read as the same characters in an INI value
+// would be (so only integers fit), or a JSON string holding exactly what the INI value would
+// hold ("0x10de", "ok", a text, a text in quotes); an absent section or key means what it
+// means in an INI profile. `id` is a string (its name too matches without regard to case);
+// a PC without one is named FILE:LINE. Blank lines are skipped.
 //
 // A line that cannot be read is reported as FILE:LINE: what is wrong, and the lines after it
 // are read all the same. No line is held past kMaxProfileBytes.
@@ -41,6 +41,6 @@ bool ReadNextPc(JsonLinesReader& reader, PcReading* pc);
 // One line on its own, without its line break.
 PcReading ParseJsonLine(const std::string& fileName, unsigned lineNumber, const std::string& line);
 
-// The line (without a line break) that reads back as the machine with that id, for a machine
-// that a profile describes, as WriteIniProfile.
+// The line (without a line break) that reads back as the machine with that id (UTF-8), for
+// a machine that a profile describes, as WriteIniProfile.
 std::string WriteJsonLine(const std::string& id, const sim::Machine& machine);
