@@ -1,0 +1,129 @@
+// vorn-fleet compare: its counts and transitions are those of grading the population with
+// each override set, and the moved PCs it lists are the first ones of the input.
+#include <array>
+#include <map>
+
+#include "comparison.h"
+#include "fleet_runner.h"
+
+namespace {
+
+using namespace fleet_test;
+
+struct Tally {
+    std::map<std::string, std::map<std::string, unsigned>> Counts;  // "return"/"dx9"/"dx11" -> level -> PCs
+    std::vector<std::array<unsigned, 3>> Levels;                     // return, dx9, dx11 of each PC
+};
+
+Tally TallyGradeLines(const std::string& output) {
+    Tally tally;
+    for (const std::string& text : Lines(output)) {
+        rapidjson::Document line = ParseJson(text);
+        std::array<unsigned, 3> levels = {(unsigned)line["return"].GetInt(), line["dx9"].GetUint(), line["dx11"].GetUint()};
+        tally.Levels.push_back(levels);
+        ++tally.Counts["return"][std::to_string(levels[0])];
+        ++tally.Counts["dx9"][std::to_string(levels[1])];
+        ++tally.Counts["dx11"][std::to_string(levels[2])];
+    }
+    return tally;
+}
+
+void ExpectCounts(const rapidjson::Value& reported, const Tally& graded, const char* set) {
+    for (const char* tier : {"return", "dx9", "dx11"}) {
+        unsigned total = 0;
+        for (auto member = reported[tier].MemberBegin(); member != reported[tier].MemberEnd(); ++member) {
+            std::string level = member->name.GetString();
+            auto found = graded.Counts.at(tier).find(level);
+            EXPECT_EQ(member->value.GetUint(), found == graded.Counts.at(tier).end() ? 0u : found->second)
+                << set << " " << tier << " " << level;
+            total += member->value.GetUint();
+        }
+        EXPECT_EQ(total, graded.Levels.size()) << set << " " << tier << ": a level is missing from the report";
+    }
+}
+
+class FleetCompare : public FleetTest {
+protected:
+    void SetUp() override {
+        FleetTest::SetUp();
+        fs::create_directory(Folder("after"));
+        // Lifts the GTX 285 to the legacy formula, an Intel board and an AMD board without
+        // GINF, and caps the 8 GB band lower.
+        WriteAll(Folder("after") / "evalPerformance.ini", "[legacyNV]\n05e3=1\n[8086]\n0416=9\n[1002]\n6738=9\n");
+        WriteAll(Folder("after") / "Tolkgameset.ini", "[BV]\n8gmax=3\n");
+        Outcome population = Shell(Quoted(VORN_POPULATION_PROGRAM) + " 400 5 " + Join(Examples()));
+        ASSERT_EQ(population.ExitCode, 0) << population.Err;
+        WriteAll(Folder("pcs.jsonl"), population.Out);
+    }
+};
+
+TEST_F(FleetCompare, CountsAndTransitionsAgreeWithGradingEachSet) {
+    std::string input = Quoted(Folder("pcs.jsonl"));
+    Outcome before = Fleet("grade --dir " + Quoted(Folder("none")) + " " + input);
+    Outcome after = Fleet("grade --dir " + Quoted(Folder("after")) + " " + input);
+    Outcome compare = Fleet("compare --json --list 5 --before " + Quoted(Folder("none")) + " --after " +
+                        Quoted(Folder("after")) + " " + input);
+    ASSERT_EQ(compare.ExitCode, 0) << compare.Err;
+    Tally b = TallyGradeLines(before.Out), a = TallyGradeLines(after.Out);
+    ASSERT_EQ(b.Levels.size(), 400u);
+
+    rapidjson::Document report = ParseJson(compare.Out);
+    EXPECT_EQ(report["pcs"].GetUint(), 400u);
+    EXPECT_EQ(report["refused"].GetUint(), 0u);
+    ExpectCounts(report["before"], b, "before");
+    ExpectCounts(report["after"], a, "after");
+
+    std::map<std::pair<unsigned, unsigned>, unsigned> dx9Moves, dx11Moves;
+    std::vector<size_t> moved;
+    for (size_t i = 0; i < b.Levels.size(); ++i) {
+        if (b.Levels[i][1] != a.Levels[i][1]) ++dx9Moves[{b.Levels[i][1], a.Levels[i][1]}];
+        if (b.Levels[i][2] != a.Levels[i][2]) ++dx11Moves[{b.Levels[i][2], a.Levels[i][2]}];
+        if (b.Levels[i] != a.Levels[i]) moved.push_back(i);
+    }
+    ASSERT_FALSE(dx9Moves.empty());
+    ASSERT_FALSE(dx11Moves.empty());
+    EXPECT_EQ(report["moved"].GetUint(), moved.size());
+    for (auto [tier, moves] : {std::make_pair("dx9", dx9Moves), std::make_pair("dx11", dx11Moves)}) {
+        std::map<std::pair<unsigned, unsigned>, unsigned> reported;
+        for (const auto& move : report["transitions"][tier].GetArray())
+            reported[{move["from"].GetUint(), move["to"].GetUint()}] = move["pcs"].GetUint();
+        EXPECT_EQ(reported, moves) << tier;
+    }
+
+    // The first moved PCs of the input, each with the lines that tell why it moved.
+    const rapidjson::Value& listed = report["movedPcs"];
+    ASSERT_EQ(listed.Size(), std::min<size_t>(5, moved.size()));
+    std::vector<std::string> ids;
+    for (const std::string& text : Lines(before.Out)) ids.push_back(ParseJson(text)["id"].GetString());
+    for (rapidjson::SizeType i = 0; i < listed.Size(); ++i) {
+        EXPECT_EQ(std::string(listed[i]["id"].GetString()), ids[moved[i]]);
+        EXPECT_EQ(listed[i]["after"]["dx9"].GetUint(), a.Levels[moved[i]][1]);
+        EXPECT_GT(listed[i]["lines"].Size(), 0u);
+    }
+
+    // The same report whatever the number of workers, and a text one for a terminal.
+    Outcome alone = Fleet("compare --json --list 5 --jobs 1 --before " + Quoted(Folder("none")) + " --after " +
+                      Quoted(Folder("after")) + " " + input);
+    EXPECT_EQ(alone.Out, compare.Out);
+    Outcome text = Fleet("compare --before " + Quoted(Folder("none")) + " --after " + Quoted(Folder("after")) + " " + input);
+    EXPECT_NE(text.Out.find("400 PCs graded, 0 refused; " + std::to_string(moved.size()) + " moved"), std::string::npos)
+        << text.Out;
+}
+
+TEST(DifferingLines, ListsWhatOnlyOneSidePrintedInOrder) {
+    const struct {
+        const char* Before;
+        const char* After;
+        std::vector<std::string> Expected;
+    } cases[] = {
+        {"a\nb\nc\n", "a\nb\nc\n", {}},
+        {"a\nb\nc\n", "a\nB\nc\n", {"-b", "+B"}},
+        {"a\nc\n", "a\nb\nc\n", {"+b"}},
+        {"a\nb\nb\nc\n", "a\nb\nc\n", {"-b"}},
+        {"score:5\nx\nscore:5\n", "score:7\nx\nscore:7\n", {"-score:5", "+score:7", "-score:5", "+score:7"}},
+        {"", "a\n", {"+a"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DifferingLines(c.Before, c.After), c.Expected) << c.Before << "|" << c.After;
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// vorn-fleet grade as a data platform runs it: its levels are vorn-sim's, refused PCs are
+// reported and the rest graded, and the number of workers changes nothing.
+#include <map>
+#include <regex>
+
+#include "fleet_runner.h"
+#include "json_lines.h"
+#include "profile.h"
+
+namespace {
+
+using namespace fleet_test;
+
+struct SimLevels {
+    int Return = -1;
+    unsigned Dx9 = 0, Dx11 = 0;
+    std::string ResultLine;
+};
+
+SimLevels ParseResultLine(const std::string& output) {
+    SimLevels levels;
+    std::smatch match;
+    static const std::regex line("VornLV returned (\\d): DX9C level (\\d+), DX11 level (\\d+)\n$");
+    if (!std::regex_search(output, match, line)) return levels;
+    levels.Return = std::stoi(match[1]);
+    levels.Dx9 = (unsigned)std::stoul(match[2]);
+    levels.Dx11 = (unsigned)std::stoul(match[3]);
+    levels.ResultLine = match[0].str().substr(0, match[0].length() - 1);
+    return levels;
+}
+
+void ExpectSameLevels(const rapidjson::Value& line, const SimLevels& sim, const std::string& what) {
+    ASSERT_TRUE(line.IsObject() && line.HasMember("return")) << what;
+    EXPECT_EQ(line["return"].GetInt(), sim.Return) << what;
+    EXPECT_EQ(line["dx9"].GetUint(), sim.Dx9) << what;
+    EXPECT_EQ(line["dx11"].GetUint(), sim.Dx11) << what;
+    // Each level is the smaller of the scores of its tier, as the line shows them.
+    const rapidjson::Value& scores = line["scores"];
+    EXPECT_EQ(std::min(scores["dx9Graphics"].GetUint(), scores["dx9System"].GetUint()), sim.Dx9) << what;
+    if (scores.HasMember("dx11Graphics"))
+        EXPECT_EQ(std::min(scores["dx11Graphics"].GetUint(), scores["dx11System"].GetUint()), sim.Dx11) << what;
+    else
+        EXPECT_NE(sim.Return, 3) << what;
+}
+
+class FleetGrade : public FleetTest {
+protected:
+    SimLevels Sim(const std::string& profile, const std::string& folder) const {
+        Outcome run = Shell(Quoted(VORN_SIM_PROGRAM) + " " + Quoted(profile) + " --dir " + Quoted(folder));
+        EXPECT_EQ(run.ExitCode, 0) << profile << ": " << run.Err;
+        return ParseResultLine(run.Out);
+    }
+};
+
+TEST_F(FleetGrade, EveryExampleGradesAsVornSimGradesItAndAsItsPinnedResult) {
+    std::vector<std::string> examples = Examples();
+    ASSERT_GE(examples.size(), 10u);
+    Outcome fleet = Fleet("grade --dir " + Quoted(Folder("none")) + " " + std::string(VORN_SOURCE_DIR) + "/examples");
+    ASSERT_EQ(fleet.ExitCode, 0) << fleet.Err;
+    std::vector<std::string> lines = Lines(fleet.Out);
+    ASSERT_EQ(lines.size(), examples.size());
+    for (size_t i = 0; i < examples.size(); ++i) {
+        rapidjson::Document line = ParseJson(lines[i]);
+        EXPECT_EQ(std::string(line["id"].GetString()), examples[i]);
+        SimLevels sim = Sim(examples[i], Folder("none").string());
+        ExpectSameLevels(line, sim, examples[i]);
+        std::string pinnedFile = examples[i].substr(0, examples[i].size() - 4) + ".result";
+        EXPECT_EQ(ReadAll(pinnedFile), sim.ResultLine + "\n") << pinnedFile;
+    }
+}
+
+TEST_F(FleetGrade, AGeneratedPopulationGradesAsVornSimGradesEachPc) {
+    // An override file that touches every kind of board, so that the held files are used.
+    fs::create_directory(Folder("overrides"));
+    WriteAll(Folder("overrides") / "evalPerformance.ini",
+             "[legacyNV]\n05e3=1\n0605=1\n[10de]\n1380=5\n[1002]\n6738=8\n[8086]\n0416=6\n");
+    WriteAll(Folder("overrides") / "Tolkgameset.ini", "[BV]\n8gmax=6\n");
+    Outcome population = Shell(Quoted(VORN_POPULATION_PROGRAM) + " 150 11 " + Join(Examples()));
+    ASSERT_EQ(population.ExitCode, 0) << population.Err;
+    WriteAll(Folder("population.jsonl"), population.Out);
+    Outcome fleet = Fleet("grade --jobs 3 --dir " + Quoted(Folder("overrides")) + " " + Quoted(Folder("population.jsonl")));
+    ASSERT_EQ(fleet.ExitCode, 0) << fleet.Err;
+    std::vector<std::string> pcs = Lines(population.Out), lines = Lines(fleet.Out);
+    ASSERT_EQ(lines.size(), 150u);
+    std::map<int, int> returns;
+    for (size_t i = 0; i < pcs.size(); ++i) {
+        PcReading pc = ParseJsonLine("population.jsonl", (unsigned)i + 1, pcs[i]);
+        ASSERT_TRUE(pc.Ok) << DescribeProfileError(pc.Error);
+        fs::path profile = Folder("pc.ini");
+        WriteAll(profile, WriteIniProfile(pc.Machine));
+        rapidjson::Document line = ParseJson(lines[i]);
+        EXPECT_EQ(std::string(line["id"].GetString()), pc.Id);
+        ExpectSameLevels(line, Sim(profile.string(), Folder("overrides").string()), pc.Id);
+        ++returns[line["return"].GetInt()];
+    }
+    // The population reaches every path of the call.
+    EXPECT_GT(returns[0], 0);
+    EXPECT_GT(returns[1], 0);
+    EXPECT_GT(returns[3], 0);
+}
+
+TEST_F(FleetGrade, RefusedPcsAreReportedAndTheRestGraded) {
+    const std::string good = "{\"id\": \"good-%d\", \"Direct3D9\": {\"VendorId\": \"0x8086\", \"DeviceId\": 1042}}";
+    auto Good = [&](int n) {
+        std::string line = good;
+        line.replace(line.find("%d"), 2, std::to_string(n));
+        return line;
+    };
+    const struct {
+        std::string Line;
+        std::string Error;  // what the message says after FILE:LINE:
+    } bad[] = {
+        {"{\"id\": \"broken\", \"Direct3D9\": {\"VendorId\": ", ""},
+        {"{\"id\": \"unknown section\", \"Direct3D10\": {}}", "Direct3D10"},
+        {"{\"id\": \"unknown key\", \"Direct3D9\": {\"Vendor\": 1}}", "Vendor"},
+        {"{\"id\": \"out of range\", \"Direct3D9\": {\"VendorId\": 65536}}", "VendorId"},
+        {"{\"id\": \"twice\", \"Direct3D9\": {\"VendorId\": 1, \"vendorid\": 2}}", "vendorid"},
+        {std::string("{\"id\": \"nul\", \"Direct3D9\": {\"Vendor\\u0000Id\": 1}}"), ""},
+        {"{\"id\": \"too long\", \"Processor\": {\"NameString\": \"" + std::string(1100000, 'x') + "\"}}",
+         "longer than 1 MiB"},
+        {"[1, 2]", ""},
+    };
+    std::string input = Good(1) + "\n";
+    for (const auto& b : bad) input += b.Line + "\n" + Good(2) + "\n";
+    WriteAll(Folder("pcs.jsonl"), input);
+
+    Outcome fleet = Fleet("grade --dir " + Quoted(Folder("none")) + " " + Quoted(Folder("pcs.jsonl")) + " " +
+                      Quoted(Folder("missing.ini")));
+    EXPECT_EQ(fleet.ExitCode, 1);
+    std::vector<std::string> lines = Lines(fleet.Out), errors = Lines(fleet.Err);
+    ASSERT_EQ(lines.size(), 1 + 2 * std::size(bad) + 1);
+    EXPECT_NE(lines[0].find("\"id\":\"good-1\",\"return\":3"), std::string::npos) << lines[0];
+    for (size_t i = 0; i < std::size(bad); ++i) {
+        SCOPED_TRACE(bad[i].Line.substr(0, 60));
+        std::string where = Folder("pcs.jsonl").string() + ":" + std::to_string(2 + 2 * i) + ": ";
+        rapidjson::Document refused = ParseJson(lines[1 + 2 * i]);
+        ASSERT_TRUE(refused.HasMember("error"));
+        std::string error = refused["error"].GetString();
+        EXPECT_EQ(error.compare(0, where.size(), where), 0) << error;
+        EXPECT_NE(error.find(bad[i].Error), std::string::npos) << error;
+        ASSERT_GT(errors.size(), i);
+        EXPECT_EQ(errors[i], error);
+        EXPECT_NE(lines[2 + 2 * i].find("\"id\":\"good-2\",\"return\":3"), std::string::npos);
+    }
+    EXPECT_NE(lines.back().find("missing.ini"), std::string::npos);
+    EXPECT_NE(fleet.Err.find("9 PCs refused"), std::string::npos) << fleet.Err;
+}
+
+TEST_F(FleetGrade, WorkersStandardInputAndCommentaryChangeNothingButWhatIsAsked) {
+    Outcome population = Shell(Quoted(VORN_POPULATION_PROGRAM) + " 60 3 " + Join(Examples()));
+    ASSERT_EQ(population.ExitCode, 0);
+    WriteAll(Folder("pcs.jsonl"), population.Out);
+    std::string grade = "grade --commentary --dir " + Quoted(Folder("none")) + " ";
+    Outcome alone = Fleet(grade + "--jobs 1 " + Quoted(Folder("pcs.jsonl")));
+    Outcome many = Fleet(grade + "--jobs 4 " + Quoted(Folder("pcs.jsonl")));
+    Outcome piped = Fleet(grade + "--jobs 2 -", population.Out);
+    ASSERT_EQ(alone.ExitCode, 0) << alone.Err;
+    EXPECT_EQ(many.Out, alone.Out);
+    EXPECT_EQ(piped.Out, alone.Out);
+    EXPECT_EQ(Lines(alone.Out).size(), 60u);
+
+    // The commentary is the library's own, as vorn-sim prints it in UTF-8.
+    PcReading pc = ParseJsonLine("pcs.jsonl", 1, Lines(population.Out)[0]);
+    ASSERT_TRUE(pc.Ok);
+    WriteAll(Folder("pc.ini"), WriteIniProfile(pc.Machine));
+    Outcome sim = Shell(Quoted(VORN_SIM_PROGRAM) + " " + Quoted(Folder("pc.ini").string()) + " --utf8 --dir " +
+                    Quoted(Folder("none").string()));
+    rapidjson::Document first = ParseJson(Lines(alone.Out)[0]);
+    std::string commentary = first["commentary"].GetString();
+    EXPECT_EQ(commentary + ParseResultLine(sim.Out).ResultLine + "\n", sim.Out);
+}
+
+TEST_F(FleetGrade, BadArgumentsGradeNothing) {
+    for (const char* arguments : {"", "grade", "grade --dir", "grade examples", "compare --before a examples",
+                                  "grade --dir a --jobs 0 examples", "grade --dir a --html x examples", "rate --dir a x"}) {
+        SCOPED_TRACE(arguments);
+        Outcome run = Fleet(arguments);
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(run.Err.find("usage:"), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// What an override change does to a population: each PC graded with the override files
+// before and after the change, summed up into distributions, transitions and the PCs that
+// moved.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct Levels {
+    int Return = 0;
+    unsigned Dx9 = 0;
+    unsigned Dx11 = 0;
+    bool operator==(const Levels& other) const {
+        return Return == other.Return && Dx9 == other.Dx9 && Dx11 == other.Dx11;
+    }
+};
+
+struct MovedPc {
+    std::string Id;
+    Levels Before, After;
+    // The commentary lines (UTF-8) that only one side printed: "-" before, "+" after.
+    std::vector<std::string> DifferingLines;
+};
+
+struct Distribution {
+    std::map<int, unsigned long> Return;
+    std::map<unsigned, unsigned long> Dx9;
+    std::map<unsigned, unsigned long> Dx11;
+};
+
+struct Comparison {
+    unsigned long Pcs = 0;      // graded under both sets
+    unsigned long Refused = 0;  // descriptions that could not be read
+    unsigned long Moved = 0;    // a level or the return code changed
+    unsigned long Dx9Up = 0, Dx9Down = 0, Dx11Up = 0, Dx11Down = 0;
+    Distribution Before, After;
+    std::map<std::pair<unsigned, unsigned>, unsigned long> Dx9Transitions;   // from != to
+    std::map<std::pair<unsigned, unsigned>, unsigned long> Dx11Transitions;  // from != to
+    size_t ListLimit = 20;
+    std::vector<MovedPc> FirstMoved;  // in input order, at most ListLimit
+};
+
+void CountPc(Comparison& comparison, const Levels& before, const Levels& after);
+
+// The lines of `after` and `before` that the other lacks, in order, marked "-" and "+".
+std::vector<std::string> DifferingLines(const std::string& before, const std::string& after);

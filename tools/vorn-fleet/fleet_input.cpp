@@ -1,0 +1,170 @@
+#include "fleet_input.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool IsJsonLines(const std::string& path) { return path == "-" || EndsWith(path, ".jsonl"); }
+
+// The *.ini files below a folder, in the order of their paths.
+bool SearchFolder(const std::string& folder, std::vector<std::string>* found, std::string* error) {
+    std::vector<std::string> profiles;
+    std::error_code failure;
+    fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, failure);
+    for (; !failure && walk != fs::recursive_directory_iterator(); walk.increment(failure)) {
+        const fs::directory_entry& entry = *walk;
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && EndsWith(entry.path().filename().string(), ".ini"))
+            profiles.push_back(entry.path().string());
+    }
+    if (failure) {
+        *error = folder + ": " + failure.message();
+        return false;
+    }
+    std::sort(profiles.begin(), profiles.end());
+    found->insert(found->end(), profiles.begin(), profiles.end());
+    return true;
+}
+
+PcSource Unreadable(const std::string& file, unsigned line, const std::string& what) {
+    PcSource source;
+    source.Type = PcSource::Unreadable;
+    source.File = file;
+    source.Line = line;
+    source.Text = line == 0 ? file + ": " + what : file + ":" + std::to_string(line) + ": " + what;
+    return source;
+}
+
+// Reads a file of at most the bound; a larger one is refused after reading one byte past it.
+bool ReadBounded(const std::string& path, std::string* text, std::string* what) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        *what = std::strerror(errno);
+        return false;
+    }
+    text->resize(kMaxProfileBytes + 1);
+    size_t got = std::fread(&(*text)[0], 1, text->size(), file);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    text->resize(got);
+    if (failed) *what = "cannot be read";
+    else if (got > kMaxProfileBytes) *what = "longer than 1 MiB";
+    return !failed && got <= kMaxProfileBytes;
+}
+
+}  // namespace
+
+bool FleetInput::Open(const std::vector<std::string>& arguments, std::string* error) {
+    for (const std::string& argument : arguments) {
+        std::error_code failure;
+        if (argument != "-" && fs::is_directory(argument, failure)) {
+            if (!SearchFolder(argument, &paths_, error)) return false;
+        } else {
+            paths_.push_back(argument);
+        }
+    }
+    return true;
+}
+
+void FleetInput::CloseJsonFile() {
+    json_ = nullptr;
+    jsonFile_.reset();
+}
+
+bool FleetInput::NextJsonLine(PcSource* source) {
+    for (;;) {
+        std::string line;
+        LineRead read = ReadBoundedLine(jsonLines_, &line);
+        if (read == LineRead::End) {
+            CloseJsonFile();
+            return false;
+        }
+        ++jsonLine_;
+        if (read == LineRead::Failed) {
+            CloseJsonFile();
+            *source = Unreadable(jsonName_, jsonLine_, "cannot be read");
+            return true;
+        }
+        if (read == LineRead::TooLong) {
+            *source = Unreadable(jsonName_, jsonLine_, "line longer than 1 MiB");
+            return true;
+        }
+        // Blank lines separate nothing and describe no PC.
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        source->Type = PcSource::JsonLine;
+        source->File = jsonName_;
+        source->Line = jsonLine_;
+        source->Text.swap(line);
+        return true;
+    }
+}
+
+bool FleetInput::Next(PcSource* source) {
+    for (;;) {
+        if (json_ != nullptr && NextJsonLine(source)) return true;
+        if (nextPath_ >= paths_.size()) return false;
+        const std::string& path = paths_[nextPath_++];
+        if (IsJsonLines(path)) {
+            jsonName_ = path;
+            jsonLine_ = 0;
+            if (path == "-") {
+                json_ = &std::cin;
+            } else {
+                jsonFile_.reset(new std::ifstream(path, std::ios::binary));
+                if (!*jsonFile_) {
+                    std::string what = std::strerror(errno);
+                    jsonFile_.reset();
+                    *source = Unreadable(path, 0, what);
+                    return true;
+                }
+                json_ = jsonFile_.get();
+            }
+            jsonLines_ = StartBoundedLines(*json_, kMaxProfileBytes);
+            continue;
+        }
+        std::string what;
+        source->Type = PcSource::IniProfile;
+        source->File = path;
+        source->Line = 0;
+        if (!ReadBounded(path, &source->Text, &what)) *source = Unreadable(path, 0, what);
+        return true;
+    }
+}
+
+std::string EncodePcSource(const PcSource& source) {
+    std::string bytes;
+    bytes.push_back((char)source.Type);
+    bytes += std::to_string(source.Line);
+    bytes.push_back('\n');
+    bytes += std::to_string(source.File.size());
+    bytes.push_back('\n');
+    bytes += source.File;
+    bytes += source.Text;
+    return bytes;
+}
+
+bool DecodePcSource(const std::string& bytes, PcSource* source) {
+    if (bytes.empty() || bytes[0] > (char)PcSource::Unreadable) return false;
+    source->Type = (PcSource::Kind)bytes[0];
+    size_t lineEnd = bytes.find('\n', 1);
+    size_t sizeEnd = lineEnd == std::string::npos ? lineEnd : bytes.find('\n', lineEnd + 1);
+    if (sizeEnd == std::string::npos) return false;
+    source->Line = (unsigned)std::stoul(bytes.substr(1, lineEnd - 1));
+    size_t fileSize = std::stoul(bytes.substr(lineEnd + 1, sizeEnd - lineEnd - 1));
+    if (sizeEnd + 1 + fileSize > bytes.size()) return false;
+    source->File = bytes.substr(sizeEnd + 1, fileSize);
+    source->Text = bytes.substr(sizeEnd + 1 + fileSize);
+    return true;
+}

@@ -1,0 +1,47 @@
+// The PCs of a run, in input order, from the arguments as given: INI profiles (files, or
+// folders searched for *.ini), JSON Lines files (*.jsonl), and "-" for JSON Lines on
+// standard input. Nothing is parsed here: each PC is handed on as its source's text, so that
+// the parsing runs in the worker processes.
+#pragma once
+
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bounded_lines.h"
+#include "profile.h"
+
+struct PcSource {
+    enum Kind { IniProfile, JsonLine, Unreadable };
+    Kind Type = Unreadable;
+    std::string File;   // as given; "-" is standard input
+    unsigned Line = 0;  // of a JSON line
+    std::string Text;   // the profile's or the line's bytes; for Unreadable, what is wrong
+};
+
+// A line or a profile longer than kMaxProfileBytes is refused, never read whole.
+class FleetInput {
+public:
+    // Folders are searched now, so that a folder that cannot be read is reported before
+    // anything is graded; false with `error` set then.
+    bool Open(const std::vector<std::string>& arguments, std::string* error);
+    // The next PC, or false at the end of the input.
+    bool Next(PcSource* source);
+
+private:
+    bool NextJsonLine(PcSource* source);
+    void CloseJsonFile();
+
+    std::vector<std::string> paths_;
+    size_t nextPath_ = 0;
+    std::unique_ptr<std::istream> jsonFile_;
+    std::istream* json_ = nullptr;  // the JSON Lines being read: jsonFile_, or standard input
+    BoundedLines jsonLines_;
+    std::string jsonName_;
+    unsigned jsonLine_ = 0;
+};
+
+// What is on the wire between the parent and a worker.
+std::string EncodePcSource(const PcSource& source);
+bool DecodePcSource(const std::string& bytes, PcSource* source);

@@ -1,0 +1,23 @@
+// The two commands of vorn-fleet over their parsed options.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct FleetOptions {
+    bool Compare = false;
+    bool Check = false;
+    std::string Before;  // grade: the --dir folder
+    std::string After;
+    std::vector<std::string> Inputs;
+    bool Commentary = false;
+    bool Json = false;
+    std::string HtmlFile;
+    size_t ListLimit = 20;
+    int Jobs = 0;  // 0: one worker per available processor
+};
+
+// Each returns the exit status.
+int RunGrade(const FleetOptions& options);
+int RunCompare(const FleetOptions& options);
+int RunCheck(const FleetOptions& options);

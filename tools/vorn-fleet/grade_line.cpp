@@ -1,0 +1,62 @@
+#include "grade_line.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "text_encoding.h"
+
+namespace {
+
+typedef rapidjson::Writer<rapidjson::StringBuffer> JsonWriter;
+
+void Text(JsonWriter& json, const std::string& text) { json.String(text.data(), (rapidjson::SizeType)text.size()); }
+
+void Member(JsonWriter& json, const char* name, unsigned value) {
+    json.Key(name);
+    json.Uint(value);
+}
+
+// Ids and messages echo the input; anything that is not UTF-8 is shown, not passed on raw.
+std::string Printable(const std::string& text) { return IsValidUtf8(text) ? text : GbkToUtf8(text); }
+
+}  // namespace
+
+std::string GradeLine(const std::string& id, const PcGrade& grade, bool withCommentary) {
+    rapidjson::StringBuffer buffer;
+    JsonWriter json(buffer);
+    const GradingResult& result = grade.Result;
+    json.StartObject();
+    json.Key("id");
+    Text(json, Printable(id));
+    json.Key("return");
+    json.Int(result.Return);
+    Member(json, "dx9", result.Dx9Level);
+    Member(json, "dx11", result.Dx11Level);
+    json.Key("scores");
+    json.StartObject();
+    Member(json, "dx9Graphics", result.Dx9Graphics);
+    Member(json, "dx9System", result.Dx9System);
+    if (result.Dx11Graded) {
+        Member(json, "dx11Graphics", result.Dx11Graphics);
+        Member(json, "dx11System", result.Dx11System);
+    }
+    json.EndObject();
+    if (withCommentary) {
+        json.Key("commentary");
+        Text(json, GbkToUtf8(grade.Commentary));
+    }
+    json.EndObject();
+    return buffer.GetString();
+}
+
+std::string RefusedLine(const std::string& id, const std::string& error) {
+    rapidjson::StringBuffer buffer;
+    JsonWriter json(buffer);
+    json.StartObject();
+    json.Key("id");
+    Text(json, Printable(id));
+    json.Key("error");
+    Text(json, Printable(error));
+    json.EndObject();
+    return buffer.GetString();
+}

@@ -1,0 +1,87 @@
+// vorn-fleet: grades a whole population of PCs on the library's own code, and shows what
+// a change of the override files does to it.
+//   vorn-fleet grade --dir DIR [--commentary] [--jobs N] INPUT...
+//   vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N] INPUT...
+//   vorn-fleet check [--jobs N] INPUT...     reads every description, grades nothing
+// INPUT: INI profiles, folders searched for *.ini, *.jsonl files, "-" for JSON Lines on
+// standard input. Exit status: 0; 1 when some PC was refused (each is reported as
+// FILE:LINE: what is wrong and the rest are graded); 2 when the run could not be made.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fleet_run.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: vorn-fleet grade --dir DIR [--commentary] [--jobs N] INPUT...\n"
+    "       vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N] INPUT...\n"
+    "       vorn-fleet check [--jobs N] INPUT...\n"
+    "INPUT: machine profiles (*.ini), folders of them, JSON Lines files (*.jsonl), - for standard input\n";
+
+bool ReadCount(const char* text, long low, long high, long* value) {
+    char* end = nullptr;
+    long read = std::strtol(text, &end, 10);
+    if (end == text || *end != 0 || read < low || read > high) return false;
+    *value = read;
+    return true;
+}
+
+bool ReadOptions(int argc, char** argv, FleetOptions* options) {
+    if (argc < 2) return false;
+    std::string command = argv[1];
+    if (command != "grade" && command != "compare" && command != "check") return false;
+    options->Compare = command == "compare";
+    options->Check = command == "check";
+    for (int i = 2; i < argc; ++i) {
+        std::string argument = argv[i];
+        bool hasValue = i + 1 < argc;
+        long count = 0;
+        if (argument == "--dir" && hasValue && !options->Compare && !options->Check) {
+            options->Before = argv[++i];
+        } else if (argument == "--before" && hasValue && options->Compare) {
+            options->Before = argv[++i];
+        } else if (argument == "--after" && hasValue && options->Compare) {
+            options->After = argv[++i];
+        } else if (argument == "--commentary" && !options->Compare && !options->Check) {
+            options->Commentary = true;
+        } else if (argument == "--json" && options->Compare) {
+            options->Json = true;
+        } else if (argument == "--html" && hasValue && options->Compare) {
+            options->HtmlFile = argv[++i];
+        } else if (argument == "--list" && hasValue && options->Compare && ReadCount(argv[i + 1], 0, 100000, &count)) {
+            options->ListLimit = (size_t)count;
+            ++i;
+        } else if (argument == "--jobs" && hasValue && ReadCount(argv[i + 1], 1, 1024, &count)) {
+            options->Jobs = (int)count;
+            ++i;
+        } else if (argument == "-" || (!argument.empty() && argument[0] != '-')) {
+            options->Inputs.push_back(argument);
+        } else {
+            return false;
+        }
+    }
+    if (options->Inputs.empty()) return false;
+    if (options->Check) return true;
+    if (options->Before.empty()) return false;
+    return !options->Compare || !options->After.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    FleetOptions options;
+    if (!ReadOptions(argc, argv, &options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (options.Check) return RunCheck(options);
+    return options.Compare ? RunCompare(options) : RunGrade(options);
+}

@@ -1,0 +1,266 @@
+#include "ordered_workers.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <poll.h>
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+namespace {
+
+// Tasks travel in batches, so that a PC costs the pipes a small share of a system call;
+// a few batches are in flight per worker, so that no worker waits for work.
+const size_t kTasksPerBatch = 64;
+const size_t kBatchBytes = 256 * 1024;
+const size_t kBatchesInFlightPerWorker = 4;
+const int kPipeBytes = 1 << 20;
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t written = write(fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        size -= (size_t)written;
+    }
+    return true;
+}
+
+bool ReadAll(int fd, char* data, size_t size) {
+    while (size > 0) {
+        ssize_t got = read(fd, data, size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        data += got;
+        size -= (size_t)got;
+    }
+    return true;
+}
+
+void AppendSized(std::string* message, const std::string& item) {
+    uint32_t size = (uint32_t)item.size();
+    message->append(reinterpret_cast<const char*>(&size), sizeof size);
+    message->append(item);
+}
+
+// A batch is its items, each as its length in 4 bytes and then its bytes; on the pipe the
+// batch itself is framed the same way.
+bool SplitSized(const std::string& message, std::vector<std::string>* items) {
+    items->clear();
+    for (size_t at = 0; at < message.size();) {
+        uint32_t size;
+        if (message.size() - at < sizeof size) return false;
+        std::memcpy(&size, message.data() + at, sizeof size);
+        at += sizeof size;
+        if (message.size() - at < size) return false;
+        items->push_back(message.substr(at, size));
+        at += size;
+    }
+    return true;
+}
+
+bool ReceiveMessage(int fd, std::string* message) {
+    uint32_t size;
+    if (!ReadAll(fd, reinterpret_cast<char*>(&size), sizeof size)) return false;
+    message->resize(size);
+    return size == 0 || ReadAll(fd, &(*message)[0], size);
+}
+
+struct Worker {
+    pid_t Pid = -1;
+    int Tasks = -1;    // the parent writes batches of tasks here
+    int Answers = -1;  // and reads batches of answers here
+    std::string Outgoing;  // a batch not yet wholly written
+    size_t Written = 0;
+    std::string Incoming;  // answers read and not yet taken
+    size_t BatchesInFlight = 0;
+};
+
+[[noreturn]] void ServeTasks(int tasks, int answers, const DoTask& work) {
+    std::string batch, reply, framed;
+    std::vector<std::string> items;
+    while (ReceiveMessage(tasks, &batch)) {
+        if (!SplitSized(batch, &items)) _exit(1);
+        reply.clear();
+        for (const std::string& task : items) AppendSized(&reply, work(task));
+        framed.clear();
+        AppendSized(&framed, reply);
+        if (!WriteAll(answers, framed.data(), framed.size())) _exit(1);
+    }
+    _exit(0);
+}
+
+bool StartWorker(const DoTask& work, const std::vector<Worker>& started, Worker* worker) {
+    int toWorker[2], fromWorker[2];
+    if (pipe(toWorker) != 0) return false;
+    if (pipe(fromWorker) != 0) {
+        close(toWorker[0]);
+        close(toWorker[1]);
+        return false;
+    }
+    fcntl(toWorker[1], F_SETPIPE_SZ, kPipeBytes);
+    fcntl(fromWorker[1], F_SETPIPE_SZ, kPipeBytes);
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        // The worker keeps only its own two ends, so that each worker sees the end of its
+        // tasks when the parent closes them.
+        for (const Worker& other : started) {
+            close(other.Tasks);
+            close(other.Answers);
+        }
+        close(toWorker[1]);
+        close(fromWorker[0]);
+        ServeTasks(toWorker[0], fromWorker[1], work);
+    }
+    close(toWorker[0]);
+    close(fromWorker[1]);
+    worker->Pid = pid;
+    worker->Tasks = toWorker[1];
+    worker->Answers = fromWorker[0];
+    return true;
+}
+
+bool StopWorkers(std::vector<Worker>& workers, bool killThem) {
+    bool clean = true;
+    for (Worker& worker : workers) {
+        close(worker.Tasks);
+        close(worker.Answers);
+        if (killThem) kill(worker.Pid, SIGKILL);
+        int status = 0;
+        while (waitpid(worker.Pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        clean &= WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    workers.clear();
+    return clean;
+}
+
+}  // namespace
+
+int AvailableProcessors() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set) > 0 ? CPU_COUNT(&set) : 1;
+    long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? (int)online : 1;
+}
+
+namespace {
+
+// Takes the oldest batch of the worker's answers once it has wholly arrived.
+bool TakeBatch(Worker& worker, const TakeAnswer& take, bool* broken) {
+    uint32_t size;
+    if (worker.Incoming.size() < sizeof size) return false;
+    std::memcpy(&size, worker.Incoming.data(), sizeof size);
+    if (worker.Incoming.size() - sizeof size < size) return false;
+    std::vector<std::string> answers;
+    if (!SplitSized(worker.Incoming.substr(sizeof size, size), &answers)) *broken = true;
+    worker.Incoming.erase(0, sizeof size + size);
+    --worker.BatchesInFlight;
+    for (const std::string& answer : answers) take(answer);
+    return true;
+}
+
+// Moves bytes both ways without ever blocking: a worker may be waiting for the parent to read
+// its answers while the parent has tasks for it.
+bool ExchangeBytes(std::vector<Worker>& workers) {
+    std::vector<pollfd> polls;
+    for (Worker& worker : workers) {
+        polls.push_back({worker.Tasks, (short)(worker.Outgoing.empty() ? 0 : POLLOUT), 0});
+        polls.push_back({worker.Answers, (short)(worker.BatchesInFlight > 0 ? POLLIN : 0), 0});
+    }
+    if (poll(polls.data(), polls.size(), -1) < 0) return errno == EINTR;
+    char buffer[65536];
+    for (size_t i = 0; i < workers.size(); ++i) {
+        Worker& worker = workers[i];
+        if (polls[2 * i].revents & (POLLOUT | POLLERR | POLLHUP)) {
+            ssize_t written = write(worker.Tasks, worker.Outgoing.data() + worker.Written,
+                                    worker.Outgoing.size() - worker.Written);
+            if (written < 0 && errno != EAGAIN && errno != EINTR) return false;
+            if (written > 0) worker.Written += (size_t)written;
+            if (worker.Written == worker.Outgoing.size()) {
+                worker.Outgoing.clear();
+                worker.Written = 0;
+            }
+        }
+        if (polls[2 * i + 1].revents & (POLLIN | POLLERR | POLLHUP)) {
+            ssize_t got = read(worker.Answers, buffer, sizeof buffer);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) return false;
+            if (got > 0) worker.Incoming.append(buffer, (size_t)got);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RunInOrder(int workerCount, const NextTask& next, const DoTask& work, const TakeAnswer& take,
+                std::string* error) {
+    std::string task;
+    if (workerCount <= 1) {
+        while (next(&task)) take(work(task));
+        return true;
+    }
+    // A worker that dies must not take the parent with it through SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
+    std::vector<Worker> workers;
+    for (int i = 0; i < workerCount; ++i) {
+        Worker worker;
+        if (!StartWorker(work, workers, &worker)) {
+            StopWorkers(workers, true);
+            *error = std::string("cannot start a worker process: ") + strerror(errno);
+            return false;
+        }
+        workers.push_back(worker);
+    }
+    for (Worker& worker : workers) {
+        fcntl(worker.Tasks, F_SETFL, fcntl(worker.Tasks, F_GETFL) | O_NONBLOCK);
+        fcntl(worker.Answers, F_SETFL, fcntl(worker.Answers, F_GETFL) | O_NONBLOCK);
+    }
+    // The worker of each batch in flight, oldest first: batches go round the workers in input
+    // order, so taking them in this order takes the answers in input order.
+    std::deque<size_t> inFlight;
+    size_t nextWorker = 0;
+    bool more = true, broken = false;
+    while (!broken) {
+        while (more && workers[nextWorker].Outgoing.empty() &&
+               workers[nextWorker].BatchesInFlight < kBatchesInFlightPerWorker) {
+            std::string batch;
+            size_t tasks = 0;
+            while (tasks < kTasksPerBatch && batch.size() < kBatchBytes && (more = next(&task))) {
+                AppendSized(&batch, task);
+                ++tasks;
+            }
+            if (tasks == 0) break;
+            Worker& worker = workers[nextWorker];
+            AppendSized(&worker.Outgoing, batch);
+            ++worker.BatchesInFlight;
+            inFlight.push_back(nextWorker);
+            nextWorker = (nextWorker + 1) % workers.size();
+        }
+        bool took = false;
+        while (!inFlight.empty() && TakeBatch(workers[inFlight.front()], take, &broken)) {
+            inFlight.pop_front();
+            took = true;
+        }
+        if (!more && inFlight.empty()) break;
+        // Answers taken make room for more tasks before anything is waited for.
+        if (took) continue;
+        if (!ExchangeBytes(workers)) break;
+    }
+    bool finished = !more && inFlight.empty() && !broken;
+    bool clean = StopWorkers(workers, !finished);
+    if (finished && clean) return true;
+    *error = "a worker process stopped before its work was done";
+    return false;
+}

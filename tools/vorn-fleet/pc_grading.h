@@ -1,0 +1,35 @@
+// Grading one described PC with one set of override files, on this process's simulated PC.
+#pragma once
+
+#include <string>
+
+#include "entry/grading.h"
+#include "fleet_input.h"
+#include "sim.h"
+
+// The two override files of a folder, read once for the whole run.
+struct OverrideSet {
+    std::string Folder;
+    sim::ProfileFiles Files;
+};
+
+// False, with `error` set, when a file that is there cannot be read or is absurdly large;
+// a missing file is the normal case and means every default.
+bool LoadOverrideSet(const std::string& folder, OverrideSet* set, std::string* error);
+
+// What a PC's description makes of it.
+struct DescribedPc {
+    bool Ok = false;
+    std::string Id;     // the JSON line's id, FILE:LINE without one, or the profile's path
+    std::string Error;  // FILE:LINE: what is wrong, when not Ok
+    sim::Machine Machine;
+};
+
+DescribedPc DescribePc(const PcSource& source);
+
+struct PcGrade {
+    GradingResult Result;
+    std::string Commentary;  // GBK, as the library writes it; empty unless asked for
+};
+
+PcGrade GradePc(const sim::Machine& machine, const OverrideSet& overrides, bool withCommentary);

@@ -1,0 +1,89 @@
+#include <cstdarg>
+#include <cstdio>
+#include <set>
+
+#include "reports.h"
+
+namespace {
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+double Share(unsigned long count, unsigned long total) { return total == 0 ? 0.0 : 100.0 * count / total; }
+
+template <typename Key>
+unsigned long CountOf(const std::map<Key, unsigned long>& counts, Key key) {
+    auto found = counts.find(key);
+    return found == counts.end() ? 0 : found->second;
+}
+
+template <typename Key>
+std::string DistributionRow(const std::string& label, const std::map<Key, unsigned long>& before,
+                            const std::map<Key, unsigned long>& after, Key key, unsigned long total) {
+    unsigned long b = CountOf(before, key), a = CountOf(after, key);
+    return Format("  %-8s %10lu %6.1f%%  %10lu %6.1f%%  %+10ld\n", label.c_str(), b, Share(b, total), a,
+                  Share(a, total), (long)a - (long)b);
+}
+
+std::string Transitions(const char* tier, const std::map<std::pair<unsigned, unsigned>, unsigned long>& moves,
+                        unsigned levels) {
+    if (moves.empty()) return Format("%s transitions: none\n", tier);
+    std::set<unsigned> from, to;
+    for (const auto& move : moves) {
+        from.insert(move.first.first);
+        to.insert(move.first.second);
+    }
+    std::string text = Format("%s transitions (rows: level before, columns: level after, PCs)\n  %6s", tier, "");
+    for (unsigned level = 0; level < levels; ++level)
+        if (to.count(level)) text += Format(" %8u", level);
+    text += "\n";
+    for (unsigned row : from) {
+        text += Format("  %6u", row);
+        for (unsigned column = 0; column < levels; ++column) {
+            if (!to.count(column)) continue;
+            auto found = moves.find({row, column});
+            text += found == moves.end() ? Format(" %8s", ".") : Format(" %8lu", found->second);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+std::string LevelsText(const Levels& levels) {
+    return Format("return %d, DX9C %u, DX11 %u", levels.Return, levels.Dx9, levels.Dx11);
+}
+
+}  // namespace
+
+std::string ComparisonText(const Comparison& c, const std::string& before, const std::string& after) {
+    std::string text = Format("Before: %s\nAfter:  %s\n\n", before.c_str(), after.c_str());
+    text += Format("%lu PCs graded, %lu refused; %lu moved (%.1f%%): DX9C %lu up, %lu down; DX11 %lu up, %lu down\n\n",
+                   c.Pcs, c.Refused, c.Moved, Share(c.Moved, c.Pcs), c.Dx9Up, c.Dx9Down, c.Dx11Up, c.Dx11Down);
+    const char* header = "  %-8s %10s %7s  %10s %7s  %10s\n";
+    text += Format(header, "Return", "before", "", "after", "", "change");
+    for (int code : kReturnCodes)
+        text += DistributionRow(std::to_string(code), c.Before.Return, c.After.Return, code, c.Pcs);
+    text += "\n" + Format(header, "DX9C", "before", "", "after", "", "change");
+    for (unsigned level = 0; level < kDx9Levels; ++level)
+        text += DistributionRow(std::to_string(level), c.Before.Dx9, c.After.Dx9, level, c.Pcs);
+    text += "\n" + Format(header, "DX11", "before", "", "after", "", "change");
+    for (unsigned level = 0; level < kDx11Levels; ++level)
+        text += DistributionRow(std::to_string(level), c.Before.Dx11, c.After.Dx11, level, c.Pcs);
+    text += "\n" + Transitions("DX9C", c.Dx9Transitions, kDx9Levels);
+    text += "\n" + Transitions("DX11", c.Dx11Transitions, kDx11Levels);
+    if (!c.FirstMoved.empty()) {
+        text += Format("\nMoved PCs (the first %zu of %lu):\n", c.FirstMoved.size(), c.Moved);
+        for (const MovedPc& pc : c.FirstMoved) {
+            text += "  " + pc.Id + ": " + LevelsText(pc.Before) + " -> " + LevelsText(pc.After) + "\n";
+            for (const std::string& line : pc.DifferingLines) text += "      " + line + "\n";
+        }
+    }
+    return text;
+}
