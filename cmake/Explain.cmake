@@ -10,9 +10,7 @@ add_executable(vorn-explain tools/vorn-explain/main.cpp)
 target_compile_options(vorn-explain PRIVATE -finput-charset=UTF-8 -Wall -Wextra ${VORN_SANITIZER_FLAGS})
 target_link_libraries(vorn-explain PRIVATE vorn_commentary)
 target_link_options(vorn-explain PRIVATE ${VORN_SANITIZER_FLAGS})
-add_custom_command(TARGET vorn-explain POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_SOURCE_DIR}/dist/host
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vorn-explain> ${CMAKE_SOURCE_DIR}/dist/host/vorn-explain)
+vorn_ship_host_tool(vorn-explain)
 
 # The host tests are defined after this file is included; they gain the table and the
 # program once the whole directory has been read.

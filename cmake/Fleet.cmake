@@ -16,12 +16,14 @@ add_executable(vorn-fleet tools/vorn-fleet/main.cpp)
 target_compile_options(vorn-fleet PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
 target_link_libraries(vorn-fleet PRIVATE vorn_fleet)
 target_link_options(vorn-fleet PRIVATE ${VORN_SANITIZER_FLAGS})
+vorn_ship_host_tool(vorn-fleet)
 
 # A made-up population for the tests and the benchmark.
 add_executable(fleet-population tools/fleet-population/main.cpp)
 target_compile_options(fleet-population PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
 target_link_libraries(fleet-population PRIVATE vorn_profiles)
 target_link_options(fleet-population PRIVATE ${VORN_SANITIZER_FLAGS})
+vorn_ship_host_tool(fleet-population)
 
 file(GLOB VORN_FLEET_TEST_SOURCES CONFIGURE_DEPENDS tests/fleet/*.cpp)
 add_executable(vorn_fleet_tests ${VORN_FLEET_TEST_SOURCES})

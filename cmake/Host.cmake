@@ -6,6 +6,16 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   return()
 endif()
 option(VORN_SANITIZE "Build host code and tests with ASan and UBSan" ON)
+# The release's host tools are optimised builds without sanitizers (preset tools); the
+# sanitizer builds stay the test builds.
+option(VORN_SHIP_TOOLS "Copy the host tools into dist/host" OFF)
+function(vorn_ship_host_tool target)
+  if(VORN_SHIP_TOOLS)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_SOURCE_DIR}/dist/host
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${CMAKE_SOURCE_DIR}/dist/host/${target})
+  endif()
+endfunction()
 if(VORN_SANITIZE)
   set(VORN_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_compile_options(vorn_core PRIVATE ${VORN_SANITIZER_FLAGS})
@@ -30,9 +40,7 @@ add_executable(vorn-sim tools/vorn-sim/main.cpp)
 target_compile_options(vorn-sim PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
 target_link_libraries(vorn-sim PRIVATE vorn_profiles vorn_core vorn_sim)
 target_link_options(vorn-sim PRIVATE ${VORN_SANITIZER_FLAGS})
-add_custom_command(TARGET vorn-sim POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_SOURCE_DIR}/dist/host
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vorn-sim> ${CMAKE_SOURCE_DIR}/dist/host/vorn-sim)
+vorn_ship_host_tool(vorn-sim)
 
 # The JSON libraries measured against each other (scripts/bench-json); not a test.
 add_executable(json_readers EXCLUDE_FROM_ALL tests/bench/json_readers.cpp)
