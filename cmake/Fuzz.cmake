@@ -67,3 +67,20 @@ add_test(NAME fuzz.vorn_lv
   COMMAND vorn_fuzz -runs=${VORN_FUZZ_RUNS} -seed=1 -max_len=16384 -timeout=10 -print_final_stats=1
           ${VORN_FUZZ_WORK_CORPUS} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus)
 set_tests_properties(fuzz.vorn_lv PROPERTIES TIMEOUT 300 ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1")
+
+# The readers of machine profiles, INI and JSON Lines, under the same sanitizers: seeded with
+# the example PCs in both formats.
+file(GLOB VORN_PROFILE_FUZZ_SOURCES CONFIGURE_DEPENDS tests/fuzz-profiles/*.cpp)
+vorn_gbk_copies(VORN_GBK_PROFILE_FUZZ_SOURCES ${VORN_PROFILE_FUZZ_SOURCES} ${VORN_FUZZ_PROFILE_SOURCES})
+add_executable(profiles_fuzz ${VORN_GBK_PROFILE_FUZZ_SOURCES})
+add_dependencies(profiles_fuzz vorn_gbk_headers)
+target_include_directories(profiles_fuzz PRIVATE ${VORN_GBK_DIR}/tools/profiles)
+target_compile_options(profiles_fuzz PRIVATE ${VORN_FUZZ_FLAGS} -fsanitize=fuzzer)
+target_link_libraries(profiles_fuzz PRIVATE vorn_fuzz_library)
+target_link_options(profiles_fuzz PRIVATE ${VORN_FUZZ_SANITIZERS} -fsanitize=fuzzer)
+set(VORN_PROFILE_FUZZ_WORK_CORPUS ${CMAKE_BINARY_DIR}/profiles-fuzz-corpus)
+file(MAKE_DIRECTORY ${VORN_PROFILE_FUZZ_WORK_CORPUS})
+add_test(NAME fuzz.profiles
+  COMMAND profiles_fuzz -runs=${VORN_FUZZ_RUNS} -seed=1 -max_len=16384 -timeout=10 -print_final_stats=1
+          ${VORN_PROFILE_FUZZ_WORK_CORPUS} ${CMAKE_SOURCE_DIR}/tests/fuzz-profiles/corpus)
+set_tests_properties(fuzz.profiles PROPERTIES TIMEOUT 300 ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1")
