@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "json_lines.h"
 #include "profile.h"
@@ -59,14 +60,14 @@ DescribedPc DescribePc(const PcSource& source) {
         ProfileReading reading = ParseProfile(source.File, source.Text);
         pc.Ok = reading.Ok;
         pc.Id = source.File;
-        if (reading.Ok) pc.Machine = reading.Machine;
+        if (reading.Ok) pc.Machine = std::move(reading.Machine);
         else pc.Error = DescribeProfileError(reading.Error);
         return pc;
     }
     PcReading reading = ParseJsonLine(source.File, source.Line, source.Text);
     pc.Ok = reading.Ok;
     pc.Id = !reading.Id.empty() ? reading.Id : source.File + ":" + std::to_string(source.Line);
-    if (reading.Ok) pc.Machine = reading.Machine;
+    if (reading.Ok) pc.Machine = std::move(reading.Machine);
     else pc.Error = DescribeProfileError(reading.Error);
     return pc;
 }
