@@ -170,6 +170,17 @@ TEST_F(FleetGrade, WorkersStandardInputAndCommentaryChangeNothingButWhatIsAsked)
     EXPECT_EQ(commentary + ParseResultLine(sim.Out).ResultLine + "\n", sim.Out);
 }
 
+TEST_F(FleetGrade, AnOverrideFolderThatIsNotThereGradesNothing) {
+    for (const std::string& arguments :
+         {"grade --dir " + Quoted(Folder("typo")) + " " + Examples()[0],
+          "compare --before " + Quoted(Folder("none")) + " --after " + Quoted(Folder("typo")) + " " + Examples()[0]}) {
+        Outcome run = Fleet(arguments);
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(run.Err.find("typo: not a folder of override files"), std::string::npos) << run.Err;
+    }
+}
+
 TEST_F(FleetGrade, BadArgumentsGradeNothing) {
     for (const char* arguments : {"", "grade", "grade --dir", "grade examples", "compare --before a examples",
                                   "grade --dir a --jobs 0 examples", "grade --dir a --html x examples", "rate --dir a x"}) {

@@ -1,5 +1,7 @@
 #include "pc_grading.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +37,12 @@ bool ReadOverrideFile(const std::string& path, std::string* text, bool* present,
 }  // namespace
 
 bool LoadOverrideSet(const std::string& folder, OverrideSet* set, std::string* error) {
+    // A mistyped folder would otherwise grade everything with the defaults, unnoticed.
+    struct stat status;
+    if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        *error = folder + ": not a folder of override files";
+        return false;
+    }
     set->Folder = folder;
     set->Files.Files.clear();
     // The names the library asks for, and the files they name in the folder.
