@@ -1,5 +1,7 @@
 #include "fleet_input.h"
 
+#include "bounded_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -45,23 +47,6 @@ PcSource Unreadable(const std::string& file, unsigned line, const std::string& w
     source.Line = line;
     source.Text = line == 0 ? file + ": " + what : file + ":" + std::to_string(line) + ": " + what;
     return source;
-}
-
-// Reads a file of at most the bound; a larger one is refused after reading one byte past it.
-bool ReadBounded(const std::string& path, std::string* text, std::string* what) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        *what = std::strerror(errno);
-        return false;
-    }
-    text->resize(kMaxProfileBytes + 1);
-    size_t got = std::fread(&(*text)[0], 1, text->size(), file);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    text->resize(got);
-    if (failed) *what = "cannot be read";
-    else if (got > kMaxProfileBytes) *what = "longer than 1 MiB";
-    return !failed && got <= kMaxProfileBytes;
 }
 
 }  // namespace
@@ -138,7 +123,8 @@ bool FleetInput::Next(PcSource* source) {
         source->Type = PcSource::IniProfile;
         source->File = path;
         source->Line = 0;
-        if (!ReadBounded(path, &source->Text, &what)) *source = Unreadable(path, 0, what);
+        if (ReadBoundedFile(path, kMaxProfileBytes, &source->Text, &what) != FileRead::Read)
+            *source = Unreadable(path, 0, what);
         return true;
     }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "bounded_file.h"
 #include "json_lines.h"
 #include "profile.h"
 
@@ -15,24 +16,6 @@ namespace {
 // Windows reads override files of any size; a run keeps them in memory, so a bound keeps a
 // mistaken argument from filling it.
 const size_t kMaxOverrideFileBytes = 16u << 20;
-
-bool ReadOverrideFile(const std::string& path, std::string* text, bool* present, std::string* error) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    *present = file != nullptr;
-    if (file == nullptr) {
-        if (errno == ENOENT) return true;
-        *error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    text->resize(kMaxOverrideFileBytes + 1);
-    size_t got = std::fread(&(*text)[0], 1, text->size(), file);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    text->resize(got);
-    if (failed) *error = path + ": cannot be read";
-    else if (got > kMaxOverrideFileBytes) *error = path + ": longer than 16 MiB";
-    return !failed && got <= kMaxOverrideFileBytes;
-}
 
 }  // namespace
 
@@ -49,10 +32,13 @@ bool LoadOverrideSet(const std::string& folder, OverrideSet* set, std::string* e
     const char* const kFiles[][2] = {{".\\evalPerformance.ini", "evalPerformance.ini"},
                                      {".\\Tolkgameset.ini", "Tolkgameset.ini"}};
     for (const auto& file : kFiles) {
-        std::string text;
-        bool present = false;
-        if (!ReadOverrideFile(folder + "/" + file[1], &text, &present, error)) return false;
-        if (present) set->Files.Files.emplace_back(file[0], text);
+        std::string path = folder + "/" + file[1], text, what;
+        FileRead read = ReadBoundedFile(path, kMaxOverrideFileBytes, &text, &what);
+        if (read == FileRead::Failed) {
+            *error = path + ": " + what;
+            return false;
+        }
+        if (read == FileRead::Read) set->Files.Files.emplace_back(file[0], text);
     }
     return true;
 }
