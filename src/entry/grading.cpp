@@ -5,6 +5,7 @@
 #include "guest/call_lock.h"
 #include "guest/floating_point_state.h"
 #include "platform.h"
+#include "probes/os_version.h"
 #include "probes/system_library.h"
 #include "scoring/scores.h"
 
@@ -14,13 +15,7 @@ uint16_t Smaller(uint16_t a, uint16_t b) { return a < b ? a : b; }
 
 // The DX11 tier is skipped on Windows XP and Server 2003. A failing version call reads as
 // major version 0, which grades both tiers, as the registry-based scorers then also do.
-bool PlatformIsMajorVersionFive() {
-    OSVERSIONINFOA version;
-    memset(&version, 0, sizeof version);
-    version.dwOSVersionInfoSize = sizeof version;
-    GetVersionExA(&version);
-    return version.dwMajorVersion == 5;
-}
+bool PlatformIsMajorVersionFive() { return AskVersionExMajor() == 5; }
 
 GradingResult RunScorers() {
     GradingResult result;

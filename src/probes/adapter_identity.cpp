@@ -25,16 +25,25 @@ void PadDeviceKey(char key[8]) {
 
 }  // namespace
 
-void QueryAdapterIdentity(AdapterIdentity* identity) {
+void AskAdapterIdentifier(AdapterIdentifierAnswer* answer) {
     D3DADAPTER_IDENTIFIER9 identifier;
     memset(&identifier, 0, sizeof identifier);
+    memset(answer, 0, sizeof *answer);
     Direct3D direct3d;
-    if (CreateDirect3D(&direct3d)) {
-        direct3d.Object->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &identifier);
+    answer->Direct3DCreated = CreateDirect3D(&direct3d);
+    if (answer->Direct3DCreated) {
+        answer->IdentifierResult = direct3d.Object->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &identifier);
         ReleaseDirect3D(&direct3d);
     }
-    identity->VendorId = identifier.VendorId;
-    identity->DeviceId = identifier.DeviceId;
+    answer->VendorId = identifier.VendorId;
+    answer->DeviceId = identifier.DeviceId;
+}
+
+void QueryAdapterIdentity(AdapterIdentity* identity) {
+    AdapterIdentifierAnswer answer;
+    AskAdapterIdentifier(&answer);
+    identity->VendorId = answer.VendorId;
+    identity->DeviceId = answer.DeviceId;
     FormatHexKey(identity->VendorKey, identity->VendorId);
     FormatHexKey(identity->DeviceKey, identity->DeviceId);
     PadDeviceKey(identity->DeviceKey);

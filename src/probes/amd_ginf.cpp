@@ -13,16 +13,6 @@ const D3DFORMAT kGinfFormat = (D3DFORMAT)MAKEFOURCC('G', 'I', 'N', 'F');
 const uint32_t kGinfMagic = 0x47494E46u;
 const uint32_t kGinfVersion = 0x10000u;
 
-enum GinfCommand : uint32_t {
-    GinfVersion = 0,
-    GinfMemorySize = 1,
-    GinfSimdCount = 2,
-    GinfComputeUnitCount = 3,
-    GinfBusWidth = 4,
-    GinfCoreClock = 5,
-    GinfMemoryClock = 6,
-};
-
 // The driver talks to one surface; the objects behind it live from the open to the close
 // of one probe.
 struct GinfChannel {
@@ -116,8 +106,8 @@ void ProbeMemoryAndClocks(GraphicsFacts* facts, uint32_t* answer) {
 
 }  // namespace
 
-HRESULT OpenGinfChannel() {
-    if (!CreateDirect3D(&g_channel.D3D)) return E_FAIL;
+GinfOpening EstablishGinfChannel() {
+    if (!CreateDirect3D(&g_channel.D3D)) return GinfOpening::NoDirect3D;
     IDirect3D9* d3d = g_channel.D3D.Object;
 
     D3DPRESENT_PARAMETERS parameters;
@@ -134,21 +124,36 @@ HRESULT OpenGinfChannel() {
                                  &parameters, &g_channel.Device)) ||
         g_channel.Device == NULL) {
         g_channel.Device = NULL;
-        VornPrint("Create D3D9Device Error!\n");
-        return E_FAIL;
+        return GinfOpening::DeviceRefused;
     }
-    if (FAILED(d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_SURFACE, kGinfFormat))) {
-        VornPrint("GpuInfo Not Supported!\n");
-        return E_FAIL;
-    }
+    if (FAILED(d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_SURFACE, kGinfFormat)))
+        return GinfOpening::FormatRefused;
     HRESULT result =
         g_channel.Device->CreateOffscreenPlainSurface(1, 1, kGinfFormat, D3DPOOL_DEFAULT, &g_channel.Surface, NULL);
     if (FAILED(result) || g_channel.Surface == NULL) {
         g_channel.Surface = NULL;
-        VornPrint("Create GINF communication surface failed!\n");
-        return E_FAIL;
+        return GinfOpening::SurfaceRefused;
     }
-    return result;
+    return GinfOpening::Opened;
+}
+
+HRESULT OpenGinfChannel() {
+    switch (EstablishGinfChannel()) {
+    case GinfOpening::Opened:
+        return S_OK;
+    case GinfOpening::NoDirect3D:
+        break;
+    case GinfOpening::DeviceRefused:
+        VornPrint("Create D3D9Device Error!\n");
+        break;
+    case GinfOpening::FormatRefused:
+        VornPrint("GpuInfo Not Supported!\n");
+        break;
+    case GinfOpening::SurfaceRefused:
+        VornPrint("Create GINF communication surface failed!\n");
+        break;
+    }
+    return E_FAIL;
 }
 
 void CloseGinfChannel() {
@@ -177,6 +182,15 @@ HRESULT QueryGinf(uint32_t command, uint32_t* output) {
     WriteRequest(locked.pBits, command, &status, &input, output);
     g_channel.Surface->UnlockRect();
     return (HRESULT)status;
+}
+
+void AskEveryGinfCommand(GinfAnswers* answers) {
+    memset(answers, 0, sizeof *answers);
+    answers->Opening = EstablishGinfChannel();
+    if (answers->Opening == GinfOpening::Opened)
+        for (uint32_t command = 0; command < GinfCommandCount; ++command)
+            answers->Status[command] = QueryGinf(command, &answers->Answer[command]);
+    CloseGinfChannel();
 }
 
 bool ProbeAmd(GraphicsFacts* facts) {

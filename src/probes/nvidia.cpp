@@ -40,86 +40,84 @@ Function Resolve(NvapiQueryInterfaceFn queryInterface, uint32_t interfaceId) {
     return reinterpret_cast<Function>(queryInterface(interfaceId));
 }
 
-// The driver's answers, each left at its empty start when its query is missing or fails.
-struct NvidiaAnswers {
-    NvPhysicalGpuHandle Gpus[NVAPI_MAX_PHYSICAL_GPUS];
-    uint32_t GpuCount;
-    uint32_t FrameBufferKB;
-    uint32_t CoreCount;
-    NvAPI_ShortString FullName;
-    uint32_t BusWidthBits;
-    uint32_t BusSecondValue;
-    int32_t MemoryType;
-    NV_GPU_CLOCK_FREQUENCIES_V2 Clocks;
-};
-
-// Runs steps after a successful initialisation; returns the clock query's status.
-NvAPI_Status AskDriver(NvapiQueryInterfaceFn queryInterface, NvidiaAnswers* answers, GraphicsFacts* facts) {
+// Runs the queries after a successful initialisation.
+void AskInitialisedDriver(NvapiQueryInterfaceFn queryInterface, NvidiaAnswers* answers) {
     NvapiEnumPhysicalGPUsFn enumGpus = Resolve<NvapiEnumPhysicalGPUsFn>(queryInterface, NvapiIdEnumPhysicalGPUs);
-    if (enumGpus != NULL) enumGpus(answers->Gpus, &answers->GpuCount);
+    answers->EnumStatus = enumGpus != NULL ? enumGpus(answers->Gpus, &answers->GpuCount) : NVAPI_ERROR;
     NvPhysicalGpuHandle gpu = answers->Gpus[0];
 
     NvapiGpuUint32Fn frameBuffer = Resolve<NvapiGpuUint32Fn>(queryInterface, NvapiIdGetPhysicalFrameBufferSize);
-    if (frameBuffer != NULL) frameBuffer(gpu, &answers->FrameBufferKB);
+    answers->FrameBufferStatus = frameBuffer != NULL ? frameBuffer(gpu, &answers->FrameBufferKB) : NVAPI_ERROR;
 
     NvapiGpuUint32Fn coreCount = Resolve<NvapiGpuUint32Fn>(queryInterface, NvapiIdGetGpuCoreCount);
-    if (coreCount != NULL) coreCount(gpu, &answers->CoreCount);
-    facts->ShaderCount = (uint16_t)answers->CoreCount;
+    answers->CoreCountStatus = coreCount != NULL ? coreCount(gpu, &answers->CoreCount) : NVAPI_ERROR;
 
     NvapiGpuGetFullNameFn fullName = Resolve<NvapiGpuGetFullNameFn>(queryInterface, NvapiIdGetFullName);
-    if (fullName != NULL) fullName(gpu, answers->FullName);
-    // The driver may fill the whole buffer without a terminator.
-    char printable[NVAPI_SHORT_STRING_MAX];
-    memcpy(printable, answers->FullName, sizeof printable - 1);
-    printable[sizeof printable - 1] = '\0';
-    VornPrint("本机为 %s 显卡\n", printable);
+    answers->FullNameStatus = fullName != NULL ? fullName(gpu, answers->FullName) : NVAPI_ERROR;
 
     NvapiGpuGetBusWidthFn busWidth = Resolve<NvapiGpuGetBusWidthFn>(queryInterface, NvapiIdGetBusWidth);
-    if (busWidth != NULL) busWidth(gpu, &answers->BusWidthBits, &answers->BusSecondValue);
-    facts->BusWidthBits = (uint16_t)answers->BusWidthBits;
+    answers->BusWidthStatus =
+        busWidth != NULL ? busWidth(gpu, &answers->BusWidthBits, &answers->BusSecondValue) : NVAPI_ERROR;
 
     NvapiGpuGetMemoryTypeFn memoryType = Resolve<NvapiGpuGetMemoryTypeFn>(queryInterface, NvapiIdGetMemoryType);
-    if (memoryType != NULL) memoryType(gpu, &answers->MemoryType);
-    facts->AdvancedBoard = PrintMemoryType(answers->MemoryType);
-    VornPrint("\t");
+    answers->MemoryTypeStatus = memoryType != NULL ? memoryType(gpu, &answers->MemoryType) : NVAPI_ERROR;
 
     answers->Clocks.version = NV_GPU_CLOCK_FREQUENCIES_VER_2;
     answers->Clocks.ClockTypeAndReserved = NV_GPU_CLOCK_FREQUENCIES_BOOST_CLOCK;
     NvapiGpuGetAllClockFrequenciesFn clocks =
         Resolve<NvapiGpuGetAllClockFrequenciesFn>(queryInterface, NvapiIdGetAllClockFrequencies);
-    NvAPI_Status clockStatus = clocks != NULL ? clocks(gpu, &answers->Clocks) : NVAPI_ERROR;
-
-    facts->CoreClockMHz = (uint16_t)(answers->Clocks.domain[NVAPI_GPU_PUBLIC_CLOCK_GRAPHICS].FrequencyKHz / 1000);
-    uint32_t memoryClockMHz = answers->Clocks.domain[NVAPI_GPU_PUBLIC_CLOCK_MEMORY].FrequencyKHz / 1000;
-    if (answers->MemoryType > kLastUnhalvedCode) memoryClockMHz /= 2;
-    facts->MemoryClockMHz = (uint16_t)memoryClockMHz;
-    return clockStatus;
+    answers->ClockStatus = clocks != NULL ? clocks(gpu, &answers->Clocks) : NVAPI_ERROR;
 }
 
 }  // namespace
 
-bool ProbeNvidia(GraphicsFacts* facts) {
-    facts->MemoryMB = 0;
+void AskNvidiaDriver(NvidiaAnswers* answers) {
+    memset(answers, 0, sizeof *answers);
+    answers->InitializeStatus = NVAPI_ERROR;
     HMODULE library = LoadSystemLibrary("nvapi.dll");
-    if (library == NULL) return false;
+    if (library == NULL) return;
     NvapiQueryInterfaceFn queryInterface = reinterpret_cast<NvapiQueryInterfaceFn>(
         reinterpret_cast<void*>(GetProcAddress(library, "nvapi_QueryInterface")));
     NvapiInitializeFn initialize =
         queryInterface != NULL ? Resolve<NvapiInitializeFn>(queryInterface, NvapiIdInitialize) : NULL;
-    if (initialize == NULL || initialize() != NVAPI_OK) {
+    if (initialize == NULL) {
         FreeLibrary(library);
-        return false;
+        return;
     }
-
-    NvidiaAnswers answers;
-    memset(&answers, 0, sizeof answers);
-    NvAPI_Status clockStatus = AskDriver(queryInterface, &answers, facts);
+    answers->DriverFound = true;
+    answers->InitializeStatus = initialize();
+    if (answers->InitializeStatus != NVAPI_OK) {
+        FreeLibrary(library);
+        return;
+    }
+    AskInitialisedDriver(queryInterface, answers);
     // Each successful initialisation holds a reference in the driver; a game that keeps
     // nvapi.dll loaded would otherwise gain one with every call.
     NvapiUnloadFn unload = Resolve<NvapiUnloadFn>(queryInterface, NvapiIdUnload);
     if (unload != NULL) unload();
     FreeLibrary(library);
-    if (clockStatus != NVAPI_OK) return false;
+}
+
+bool ProbeNvidia(GraphicsFacts* facts) {
+    facts->MemoryMB = 0;
+    NvidiaAnswers answers;
+    AskNvidiaDriver(&answers);
+    if (!answers.DriverFound || answers.InitializeStatus != NVAPI_OK) return false;
+
+    facts->ShaderCount = (uint16_t)answers.CoreCount;
+    char printable[NVAPI_SHORT_STRING_MAX];
+    memcpy(printable, answers.FullName, sizeof printable - 1);
+    printable[sizeof printable - 1] = '\0';
+    VornPrint("本机为 %s 显卡\n", printable);
+    facts->BusWidthBits = (uint16_t)answers.BusWidthBits;
+    facts->AdvancedBoard = PrintMemoryType(answers.MemoryType);
+    VornPrint("\t");
+
+    facts->CoreClockMHz = (uint16_t)(answers.Clocks.domain[NVAPI_GPU_PUBLIC_CLOCK_GRAPHICS].FrequencyKHz / 1000);
+    uint32_t memoryClockMHz = answers.Clocks.domain[NVAPI_GPU_PUBLIC_CLOCK_MEMORY].FrequencyKHz / 1000;
+    if (answers.MemoryType > kLastUnhalvedCode) memoryClockMHz /= 2;
+    facts->MemoryClockMHz = (uint16_t)memoryClockMHz;
+    if (answers.ClockStatus != NVAPI_OK) return false;
     facts->MemoryMB = (uint16_t)(answers.FrameBufferKB / 1024);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "probes/os_version.h"
 
 #include <stdlib.h>
+#include <string.h>
 
 #include "platform.h"
 #include "probes/registry_read.h"
@@ -11,41 +12,69 @@ typedef BOOL(WINAPI* IsWow64ProcessFn)(HANDLE process, BOOL* wow64);
 
 // A position the string does not reach, or that holds no digit, reads as 0.
 uint32_t DigitAt(const unsigned char* text, DWORD length, DWORD position) {
-    if (text == NULL || position >= length) return 0;
+    if (position >= length) return 0;
     unsigned char c = text[position];
     return c >= '0' && c <= '9' ? (uint32_t)(c - '0') : 0;
 }
 
+void ReadVersionText(HKEY key, WindowsVersionValues* values) {
+    DWORD length;
+    unsigned char* text = ReadRegistryBytes(key, "CurrentVersion", &length);
+    if (text == NULL) return;
+    values->TextFound = true;
+    values->TextLength = length < VersionTextBytes ? length : (uint32_t)VersionTextBytes;
+    memcpy(values->Text, text, values->TextLength);
+    free(text);
+}
+
 }  // namespace
 
-void ProbeOsVersion(OsVersion* version) {
-    version->Major = 0;
-    version->Minor = 0;
+void ReadWindowsVersionValues(WindowsVersionValues* values, VersionTextReading textReading) {
+    memset(values, 0, sizeof *values);
     HKEY key = OpenMachineKeyForReading("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
     if (key == NULL) return;
-    version->Major = ReadRegistryDword(key, "CurrentMajorVersionNumber");
-    version->Minor = ReadRegistryDword(key, "CurrentMinorVersionNumber");
-    if (version->Major == 0) {
-        DWORD length;
-        unsigned char* text = ReadRegistryBytes(key, "CurrentVersion", &length);
-        version->Major = DigitAt(text, length, 0);
-        version->Minor = DigitAt(text, length, 2);
-        free(text);
-    }
+    values->MajorFound = ReadRegistryDword(key, "CurrentMajorVersionNumber", &values->Major);
+    values->MinorFound = ReadRegistryDword(key, "CurrentMinorVersionNumber", &values->Minor);
+    if (values->Major == 0 || textReading == VersionTextReading::Always) ReadVersionText(key, values);
     RegCloseKey(key);
 }
 
-bool IsWow64() {
-    BOOL wow64 = FALSE;
+void ProbeOsVersion(OsVersion* version) {
+    WindowsVersionValues values;
+    ReadWindowsVersionValues(&values, VersionTextReading::WhenMajorIsZero);
+    version->Major = values.Major;
+    version->Minor = values.Minor;
+    if (version->Major == 0) {
+        version->Major = DigitAt(values.Text, values.TextLength, 0);
+        version->Minor = DigitAt(values.Text, values.TextLength, 2);
+    }
+}
+
+void AskIsWow64Process(Wow64Answer* answer) {
+    memset(answer, 0, sizeof *answer);
     HMODULE kernel = GetModuleHandleA("kernel32");
     IsWow64ProcessFn isWow64Process =
         kernel == NULL ? NULL
                        : reinterpret_cast<IsWow64ProcessFn>(
                              reinterpret_cast<void*>(GetProcAddress(kernel, "IsWow64Process")));
-    if (isWow64Process == NULL) return false;
-    if (!isWow64Process(GetCurrentProcess(), &wow64)) {
-        VornPrint("Fail to fnIsWow64Process");
-        return false;
-    }
-    return wow64 != 0;
+    if (isWow64Process == NULL) return;
+    answer->Exported = true;
+    BOOL wow64 = FALSE;
+    answer->CallSucceeded = isWow64Process(GetCurrentProcess(), &wow64) != FALSE;
+    answer->Wow64 = answer->CallSucceeded && wow64 != 0;
+}
+
+bool IsWow64() {
+    Wow64Answer answer;
+    AskIsWow64Process(&answer);
+    if (answer.Exported && !answer.CallSucceeded) VornPrint("Fail to fnIsWow64Process");
+    return answer.Wow64;
+}
+
+uint32_t AskVersionExMajor() {
+    OSVERSIONINFOA version;
+    memset(&version, 0, sizeof version);
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExA(&version);
+    return version.dwMajorVersion;
 }

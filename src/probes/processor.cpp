@@ -25,6 +25,10 @@ const char* LogicalProcessorLine(const ProcessorFacts& facts) {
     return "CPU逻辑核心数:%d，支持超线程\n";
 }
 
+void PrintCoreCount(uint16_t count) {
+    if (count != 0) VornPrint("CPU物理核心数:%d\n", count);
+}
+
 }  // namespace
 
 bool IsAmdProcessor(const ProcessorFacts& facts) { return facts.ProcessorName[0] == 'A'; }
@@ -33,12 +37,14 @@ bool IsRyzenProcessor(const ProcessorFacts& facts) {
     return IsAmdProcessor(facts) && facts.ProcessorName[4] == 'R';
 }
 
-uint16_t CountPhysicalCores() {
+CoreEntries CountCoreEntries() {
+    CoreEntries entries = {false, 0};
     HMODULE kernel = GetModuleHandleA("kernel32");
-    if (kernel == NULL) return 0;
+    if (kernel == NULL) return entries;
     GetLogicalProcessorInformationFn getInformation = reinterpret_cast<GetLogicalProcessorInformationFn>(
         reinterpret_cast<void*>(GetProcAddress(kernel, "GetLogicalProcessorInformation")));
-    if (getInformation == NULL) return 0;
+    if (getInformation == NULL) return entries;
+    entries.Exported = true;
 
     PSYSTEM_LOGICAL_PROCESSOR_INFORMATION buffer = NULL;
     DWORD allocated = 0;
@@ -56,38 +62,55 @@ uint16_t CountPhysicalCores() {
         if (buffer == NULL) break;
     }
 
-    uint16_t count = 0;
     if (succeeded && buffer != NULL) {
         DWORD filled = length < allocated ? length : allocated;
-        DWORD entries = filled / sizeof(SYSTEM_LOGICAL_PROCESSOR_INFORMATION);
-        for (DWORD i = 0; i < entries; ++i)
-            if (buffer[i].Relationship == RelationProcessorCore) ++count;
+        DWORD count = filled / sizeof(SYSTEM_LOGICAL_PROCESSOR_INFORMATION);
+        for (DWORD i = 0; i < count; ++i)
+            if (buffer[i].Relationship == RelationProcessorCore) ++entries.Count;
     }
     free(buffer);
-    if (count != 0) VornPrint("CPU物理核心数:%d\n", count);
+    return entries;
+}
+
+uint16_t CountPhysicalCores() {
+    uint16_t count = CountCoreEntries().Count;
+    PrintCoreCount(count);
     return count;
 }
 
-void ProbeProcessor(ProcessorFacts* facts) {
+void AskProcessor(ProcessorAnswers* answers) {
+    memset(answers, 0, sizeof *answers);
     SYSTEM_INFO system;
     memset(&system, 0, sizeof system);
     GetSystemInfo(&system);
-    facts->LogicalProcessors = (uint16_t)system.dwNumberOfProcessors;
+    answers->NumberOfProcessors = system.dwNumberOfProcessors;
 
     MEMORYSTATUSEX memory;
     memset(&memory, 0, sizeof memory);
     memory.dwLength = sizeof memory;
     GlobalMemoryStatusEx(&memory);
-    facts->PhysicalMemoryMB = PhysicalMemoryFromBytes(memory.ullTotalPhys);
+    answers->TotalPhysBytes = memory.ullTotalPhys;
 
     HKEY key = OpenMachineKeyForReading("HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0");
     if (key != NULL) {
-        facts->ClockMHz = ReadRegistryDword(key, "~MHz");
-        ReadRegistryText(key, "ProcessorNameString", facts->ProcessorName, sizeof facts->ProcessorName);
+        answers->MhzFound = ReadRegistryDword(key, "~MHz", &answers->Mhz);
+        answers->NameFound = ReadRegistryText(key, "ProcessorNameString", answers->Name, sizeof answers->Name);
+        RegCloseKey(key);
     }
+    answers->Cores = CountCoreEntries();
+}
+
+void ProbeProcessor(ProcessorFacts* facts) {
+    ProcessorAnswers answers;
+    AskProcessor(&answers);
+    facts->LogicalProcessors = (uint16_t)answers.NumberOfProcessors;
+    facts->PhysicalMemoryMB = PhysicalMemoryFromBytes(answers.TotalPhysBytes);
+    facts->ClockMHz = answers.Mhz;
+    memcpy(facts->ProcessorName, answers.Name, sizeof facts->ProcessorName);
     VornPrint("CPU名称: %s\n", facts->ProcessorName);
 
-    facts->PhysicalCores = CountPhysicalCores();
+    facts->PhysicalCores = answers.Cores.Count;
+    PrintCoreCount(facts->PhysicalCores);
     if (facts->PhysicalCores == 0) {
         facts->PhysicalCores = facts->LogicalProcessors;
         VornPrint("CPU物理核心数获得失败\nCPU逻辑核心数为:%d", facts->LogicalProcessors);
@@ -95,6 +118,4 @@ void ProbeProcessor(ProcessorFacts* facts) {
     if (facts->LogicalProcessors > facts->PhysicalCores)
         VornPrint(LogicalProcessorLine(*facts), facts->LogicalProcessors);
     VornPrint("CPU核心频率: %d MHZ\n物理内存大小: %d M\n", (int)facts->ClockMHz, facts->PhysicalMemoryMB);
-
-    if (key != NULL) RegCloseKey(key);
 }

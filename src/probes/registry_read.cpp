@@ -9,11 +9,13 @@ HKEY OpenMachineKeyForReading(const char* path) {
     return key;
 }
 
-uint32_t ReadRegistryDword(HKEY key, const char* name) {
+bool ReadRegistryDword(HKEY key, const char* name, uint32_t* value) {
     unsigned char bytes[4] = {0, 0, 0, 0};
     DWORD size = sizeof bytes;
-    if (RegQueryValueExA(key, name, NULL, NULL, bytes, &size) != ERROR_SUCCESS) return 0;
-    return (uint32_t)bytes[0] | ((uint32_t)bytes[1] << 8) | ((uint32_t)bytes[2] << 16) | ((uint32_t)bytes[3] << 24);
+    *value = 0;
+    if (RegQueryValueExA(key, name, NULL, NULL, bytes, &size) != ERROR_SUCCESS) return false;
+    *value = (uint32_t)bytes[0] | ((uint32_t)bytes[1] << 8) | ((uint32_t)bytes[2] << 16) | ((uint32_t)bytes[3] << 24);
+    return true;
 }
 
 unsigned char* ReadRegistryBytes(HKEY key, const char* name, DWORD* length) {
@@ -31,20 +33,21 @@ unsigned char* ReadRegistryBytes(HKEY key, const char* name, DWORD* length) {
     return buffer;
 }
 
-void ReadRegistryText(HKEY key, const char* name, char* text, size_t size) {
+bool ReadRegistryText(HKEY key, const char* name, char* text, size_t size) {
     memset(text, 0, size);
     DWORD read = (DWORD)size;
     LONG status = RegQueryValueExA(key, name, NULL, NULL, reinterpret_cast<LPBYTE>(text), &read);
     if (status == ERROR_SUCCESS) {
         text[read < size ? read : size - 1] = 0;
-        return;
+        return true;
     }
     memset(text, 0, size);
-    if (status != ERROR_MORE_DATA) return;
+    if (status != ERROR_MORE_DATA) return false;
     // Too long for the field: the platform left the buffer undefined, so read it whole.
     DWORD length;
     unsigned char* whole = ReadRegistryBytes(key, name, &length);
-    if (whole == NULL) return;
+    if (whole == NULL) return false;
     memcpy(text, whole, length < size - 1 ? length : size - 1);
     free(whole);
+    return true;
 }

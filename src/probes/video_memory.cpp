@@ -34,25 +34,26 @@ Function LookUp(HMODULE library, const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
 }
 
-HRESULT MeasureLocalVideoMemory(IDirectDraw* directDraw, DWORD* bytes) {
+bool MeasureLocalVideoMemory(IDirectDraw* directDraw, DWORD* bytes) {
     IDirectDraw7* directDraw7 = NULL;
     if (FAILED(directDraw->QueryInterface(kIidDirectDraw7, reinterpret_cast<void**>(&directDraw7))) ||
         directDraw7 == NULL)
-        return E_FAIL;
+        return false;
     DDSCAPS2 caps;
     memset(&caps, 0, sizeof caps);
     caps.dwCaps = DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM;
     HRESULT result = directDraw7->GetAvailableVidMem(&caps, bytes, NULL);
     directDraw7->Release();
-    return SUCCEEDED(result) ? S_OK : E_FAIL;
+    return SUCCEEDED(result);
 }
 
 }  // namespace
 
-HRESULT QueryDirectDrawMemory(HMONITOR monitor, DWORD* bytes) {
-    *bytes = 0;
+void MeasureDirectDraw(HMONITOR monitor, DirectDrawMeasurement* measurement) {
+    memset(measurement, 0, sizeof *measurement);
     HMODULE library = LoadSystemLibrary("ddraw.dll");
-    if (library == NULL) return E_FAIL;
+    if (library == NULL) return;
+    measurement->LibraryLoaded = true;
 
     EnumerationContext context;
     memset(&context, 0, sizeof context);
@@ -60,27 +61,43 @@ HRESULT QueryDirectDrawMemory(HMONITOR monitor, DWORD* bytes) {
     DirectDrawEnumerateExAFn enumerate = LookUp<DirectDrawEnumerateExAFn>(library, "DirectDrawEnumerateExA");
     if (enumerate != NULL) enumerate(RememberDeviceOnMonitor, &context, DDENUM_ATTACHEDSECONDARYDEVICES);
 
-    HRESULT result = E_FAIL;
     DirectDrawCreateFn create = LookUp<DirectDrawCreateFn>(library, "DirectDrawCreate");
     IDirectDraw* directDraw = NULL;
     if (create != NULL &&
         SUCCEEDED(create(context.PrimaryDriver ? NULL : &context.DeviceGuid, &directDraw, NULL)) &&
         directDraw != NULL) {
-        result = MeasureLocalVideoMemory(directDraw, bytes);
+        measurement->Created = true;
+        DWORD bytes = 0;
+        measurement->Measured = MeasureLocalVideoMemory(directDraw, &bytes);
+        if (measurement->Measured) measurement->TotalBytes = bytes;
         directDraw->Release();
     }
     FreeLibrary(library);
-    return result;
+}
+
+HRESULT QueryDirectDrawMemory(HMONITOR monitor, DWORD* bytes) {
+    DirectDrawMeasurement measurement;
+    MeasureDirectDraw(monitor, &measurement);
+    *bytes = measurement.TotalBytes;
+    return measurement.Measured ? S_OK : E_FAIL;
+}
+
+void MeasureAdapterVideoMemory(AdapterVideoMemory* memory) {
+    memset(memory, 0, sizeof *memory);
+    Direct3D direct3d;
+    memory->Direct3DCreated = CreateDirect3D(&direct3d);
+    if (!memory->Direct3DCreated) return;
+    HMONITOR monitor = direct3d.Object->GetAdapterMonitor(D3DADAPTER_DEFAULT);
+    ReleaseDirect3D(&direct3d);
+    MeasureDirectDraw(monitor, &memory->DirectDraw);
 }
 
 uint16_t ProbeVideoMemoryMB() {
-    Direct3D direct3d;
-    if (!CreateDirect3D(&direct3d)) return 1;
-    HMONITOR monitor = direct3d.Object->GetAdapterMonitor(D3DADAPTER_DEFAULT);
-    ReleaseDirect3D(&direct3d);
-
-    DWORD bytes = 0;
-    if (FAILED(QueryDirectDrawMemory(monitor, &bytes))) return 0;
+    AdapterVideoMemory memory;
+    MeasureAdapterVideoMemory(&memory);
+    if (!memory.Direct3DCreated) return 1;
+    if (!memory.DirectDraw.Measured) return 0;
+    DWORD bytes = memory.DirectDraw.TotalBytes;
     uint32_t megabytes = bytes >> 20;
     if (megabytes % 64 == 0) return (uint16_t)megabytes;
     return (uint16_t)(64 * ((bytes >> 26) + 1));
