@@ -35,6 +35,12 @@ target_include_directories(vorn_profiles PUBLIC tools/profiles)
 target_compile_options(vorn_profiles PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
 target_link_libraries(vorn_profiles PUBLIC vorn_sim)
 
+include(${CMAKE_CURRENT_LIST_DIR}/Capture.cmake)
+add_library(vorn_capture STATIC ${VORN_CAPTURE_SOURCES})
+target_include_directories(vorn_capture PUBLIC tools/capture)
+target_compile_options(vorn_capture PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
+target_link_libraries(vorn_capture PUBLIC vorn_core vorn_profiles vorn_sim)
+
 # vorn-sim: the real library code on a simulated PC described by a profile.
 add_executable(vorn-sim tools/vorn-sim/main.cpp)
 target_compile_options(vorn-sim PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
@@ -53,7 +59,7 @@ file(GLOB VORN_HOST_TEST_SOURCES CONFIGURE_DEPENDS tests/host/*.cpp)
 add_executable(vorn_host_tests ${VORN_HOST_TEST_SOURCES})
 target_compile_options(vorn_host_tests PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
 target_include_directories(vorn_host_tests PRIVATE tests/host)
-target_link_libraries(vorn_host_tests PRIVATE vorn_core vorn_sim vorn_profiles gtest gtest_main)
+target_link_libraries(vorn_host_tests PRIVATE vorn_capture vorn_core vorn_sim vorn_profiles gtest gtest_main)
 target_link_options(vorn_host_tests PRIVATE ${VORN_SANITIZER_FLAGS})
 target_compile_definitions(vorn_host_tests PRIVATE VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   VORN_SIM_PROGRAM="$<TARGET_FILE:vorn-sim>")

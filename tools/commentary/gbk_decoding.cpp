@@ -1,3 +1,4 @@
+// The host's decoding, through iconv.
 #include "gbk_decoding.h"
 
 #include <cerrno>
@@ -57,12 +58,6 @@ bool IsValidUtf8(const std::string& text) {
     bool valid = Convert(converter, text, nullptr, &ignored);
     iconv_close(converter);
     return valid;
-}
-
-bool IsAscii(const std::string& text) {
-    for (char c : text)
-        if ((unsigned char)c >= 0x80) return false;
-    return true;
 }
 
 }  // namespace commentary

@@ -1,6 +1,5 @@
 #include "json_lines.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include <rapidjson/error/en.h>
@@ -70,31 +69,6 @@ std::string Named(const std::string& fileName, unsigned lineNumber) {
 
 bool IsBlankLine(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
-void AppendJsonString(std::string& out, const std::string& text) {
-    out += '"';
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if ((unsigned char)c < 0x20 || c == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", (unsigned)(unsigned char)c);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
-void AppendValue(std::string& out, const FieldType& type, const FieldValue& value) {
-    std::string text;
-    bool written = WriteFieldValue(type, value, &text);
-    bool number = type.Kind == FieldKind::Signed || (type.Kind == FieldKind::Unsigned && !type.WrittenInHex);
-    if (number) out += text;
-    else AppendJsonString(out, written ? text : "");
-}
-
 }  // namespace
 
 JsonLinesReader StartJsonLines(std::istream& stream, const std::string& name) {
@@ -152,23 +126,4 @@ PcReading ParseJsonLine(const std::string& fileName, unsigned lineNumber, const 
     reading.Id = pc.IdGiven ? pc.Id : Named(fileName, lineNumber);
     reading.Machine = BuildMachine(pc.Values);
     return reading;
-}
-
-std::string WriteJsonLine(const std::string& id, const sim::Machine& machine) {
-    ProfileValues values = DescribeMachine(machine);
-    std::string line = "{\"id\":";
-    AppendJsonString(line, id);
-    for (size_t s = 0; s < kProfileSectionCount; ++s) {
-        if (!values.SectionGiven[s]) continue;
-        line += ",\"" + std::string(kProfileSections[s].Name) + "\":{";
-        bool first = true;
-        for (size_t f = 0; f < kProfileFieldCount; ++f) {
-            if (kProfileFields[f].Section != s || !values.FieldGiven[f]) continue;
-            line += std::string(first ? "" : ",") + "\"" + kProfileFields[f].Key + "\":";
-            AppendValue(line, kProfileFields[f].Type, values.Fields[f]);
-            first = false;
-        }
-        line += "}";
-    }
-    return line + "}";
 }

@@ -44,3 +44,6 @@ PcReading ParseJsonLine(const std::string& fileName, unsigned lineNumber, const 
 // The line (without a line break) that reads back as the machine with that id (UTF-8), for
 // a machine that a profile describes, as WriteIniProfile.
 std::string WriteJsonLine(const std::string& id, const sim::Machine& machine);
+
+// The same line without an id, which a reader then names FILE:LINE.
+std::string WriteJsonLineWithoutId(const sim::Machine& machine);

@@ -1,0 +1,81 @@
+#include "code_page_936.h"
+
+#include <windows.h>
+
+namespace {
+
+const UINT kGbk = 936;
+const wchar_t kReplacement = 0xFFFD;
+
+// A GBK character of two bytes: a lead byte 0x81-0xFE, then 0x40-0xFE without 0x7F. Code
+// page 936 also gives 0x80 a character of its own, which GBK does not.
+bool StartsDoubleByteCharacter(const std::string& text, size_t at) {
+    if (at + 1 >= text.size()) return false;
+    unsigned char lead = (unsigned char)text[at], trail = (unsigned char)text[at + 1];
+    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+
+std::string Utf8OfWide(const std::wstring& wide) {
+    if (wide.empty()) return "";
+    int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), NULL, 0, NULL, NULL);
+    if (length <= 0) return "";
+    std::string utf8((size_t)length, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), &utf8[0], length, NULL, NULL);
+    return utf8;
+}
+
+bool WideOfUtf8(const std::string& utf8, DWORD flags, std::wstring* wide) {
+    wide->clear();
+    if (utf8.empty()) return true;
+    int length = MultiByteToWideChar(CP_UTF8, flags, utf8.data(), (int)utf8.size(), NULL, 0);
+    if (length <= 0) return false;
+    wide->resize((size_t)length);
+    return MultiByteToWideChar(CP_UTF8, flags, utf8.data(), (int)utf8.size(), &(*wide)[0], length) == length;
+}
+
+}  // namespace
+
+std::string CodePage936ToUtf8(const std::string& gbk) {
+    std::wstring wide;
+    wide.reserve(gbk.size());
+    for (size_t at = 0; at < gbk.size();) {
+        unsigned char c = (unsigned char)gbk[at];
+        if (c < 0x80) {
+            wide += (wchar_t)c;
+            ++at;
+            continue;
+        }
+        wchar_t character[2];
+        int converted = StartsDoubleByteCharacter(gbk, at)
+                            ? MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, gbk.data() + at, 2, character, 2)
+                            : 0;
+        if (converted == 1) {
+            wide += character[0];
+            at += 2;
+        } else {
+            wide += kReplacement;
+            ++at;
+        }
+    }
+    return Utf8OfWide(wide);
+}
+
+bool Utf8ToCodePage936(const std::string& utf8, std::string* gbk) {
+    gbk->clear();
+    std::wstring wide;
+    if (!WideOfUtf8(utf8, 0, &wide)) return false;
+    if (wide.empty()) return true;
+    BOOL usedDefault = FALSE;
+    int length = WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), (int)wide.size(), NULL, 0, NULL,
+                                     &usedDefault);
+    if (length <= 0 || usedDefault) return false;
+    gbk->resize((size_t)length);
+    WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), (int)wide.size(), &(*gbk)[0], length, NULL,
+                        &usedDefault);
+    return !usedDefault;
+}
+
+bool IsValidUtf8ByCodePage(const std::string& text) {
+    std::wstring wide;
+    return WideOfUtf8(text, MB_ERR_INVALID_CHARS, &wide);
+}
