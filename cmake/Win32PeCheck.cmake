@@ -38,3 +38,8 @@ function(vorn_pe_refusal name dll expected)
 endfunction()
 vorn_pe_refusal(import_by_ordinal $<TARGET_FILE:bad_import_by_ordinal> "import by ordinal not allowed: WS2_32.DLL!#111")
 vorn_pe_refusal(delay_load ${VORN_DELAY_LOADED_DLL} "delay-loaded DLL not allowed: USER32.DLL")
+# A program is spared the export rule only: its imports are held to the list all the same.
+add_test(NAME dll.pe_tables.program_refuses_import_by_ordinal
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/dll/expect-refusal "import by ordinal not allowed: WS2_32.DLL!#111"
+                 ${CMAKE_SOURCE_DIR}/tests/dll/check-pe-tables --program $<TARGET_FILE:bad_import_by_ordinal>
+                 ${CMAKE_SOURCE_DIR}/tests/dll/xp-imports.txt)

@@ -16,8 +16,34 @@ add_custom_command(TARGET Vorn POST_BUILD
   COMMAND llvm-dlltool -m i386 -d ${CMAKE_SOURCE_DIR}/src/entry/Vorn.def -D Vorn.dll -l ${VORN_DIST_DIR}/Vorn.lib
   VERBATIM)
 
-add_executable(vornlv tools/vornlv/vornlv.c)
-target_compile_options(vornlv PRIVATE -Wall -Wextra)
+# vornlv.exe grades through Vorn.dll, and describes the PC through its own copy of the
+# library's probes (Vorn.dll keeps its one export). The profile writer and the English
+# commentary convert GBK through code page 936 here, where the host uses iconv.
+add_library(vorn_code_page_936 STATIC tools/win32/code_page_936.cpp)
+target_include_directories(vorn_code_page_936 PUBLIC tools/win32)
+target_compile_options(vorn_code_page_936 PRIVATE -Wall -Wextra)
+
+add_library(vorn_profiles_win32 STATIC
+  tools/profiles/profile.cpp tools/profiles/profile_fields.cpp tools/profiles/profile_values.cpp
+  tools/profiles/field_values.cpp tools/profiles/json_line_writer.cpp tools/profiles/text_encoding.cpp
+  tools/profiles/win32/gbk_conversion.cpp sim/machine_registry.cpp)
+target_include_directories(vorn_profiles_win32 PUBLIC tools/profiles sim)
+target_compile_options(vorn_profiles_win32 PRIVATE ${VORN_COMMON_FLAGS})
+target_link_libraries(vorn_profiles_win32 PUBLIC vorn_core vorn_code_page_936)
+
+file(GLOB VORN_COMMENTARY_WIN32_SOURCES CONFIGURE_DEPENDS tools/commentary/*.cpp)
+list(REMOVE_ITEM VORN_COMMENTARY_WIN32_SOURCES ${CMAKE_SOURCE_DIR}/tools/commentary/gbk_decoding.cpp)
+add_library(vorn_commentary_win32 STATIC ${VORN_COMMENTARY_WIN32_SOURCES} tools/commentary/win32/gbk_decoding.cpp)
+target_include_directories(vorn_commentary_win32 PUBLIC tools/commentary)
+target_compile_options(vorn_commentary_win32 PRIVATE -finput-charset=UTF-8 -Wall -Wextra)
+target_link_libraries(vorn_commentary_win32 PUBLIC vorn_code_page_936)
+
+include(${CMAKE_SOURCE_DIR}/cmake/Capture.cmake)
+file(GLOB VORNLV_SOURCES CONFIGURE_DEPENDS tools/vornlv/*.cpp)
+add_executable(vornlv ${VORNLV_SOURCES} ${VORN_CAPTURE_SOURCES})
+target_include_directories(vornlv PRIVATE tools/capture tools/vornlv)
+target_compile_options(vornlv PRIVATE ${VORN_COMMON_FLAGS})
+target_link_libraries(vornlv PRIVATE vorn_profiles_win32 vorn_commentary_win32 vorn_core)
 target_link_options(vornlv PRIVATE ${VORN_XP_LINK_FLAGS})
 add_custom_command(TARGET vornlv POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${VORN_DIST_DIR}
@@ -57,6 +83,10 @@ add_custom_target(msvc_caller ALL DEPENDS ${VORN_MSVC_CALLER})
 
 add_test(NAME dll.pe_tables
          COMMAND ${CMAKE_SOURCE_DIR}/tests/dll/check-pe-tables $<TARGET_FILE:Vorn>
+                 ${CMAKE_SOURCE_DIR}/tests/dll/xp-imports.txt)
+# vornlv.exe runs on the same Windows as the library: the same allow-list for its imports.
+add_test(NAME dll.pe_tables.vornlv
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/dll/check-pe-tables --program $<TARGET_FILE:vornlv>
                  ${CMAKE_SOURCE_DIR}/tests/dll/xp-imports.txt)
 foreach(dll_case nvidia-driver winxp callers vorn-sim)
   add_test(NAME wine.release.${dll_case} COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/dll-case ${dll_case})

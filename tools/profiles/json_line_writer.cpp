@@ -9,23 +9,6 @@
 
 namespace {
 
-void AppendJsonString(std::string& out, const std::string& text) {
-    out += '"';
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if ((unsigned char)c < 0x20 || c == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", (unsigned)(unsigned char)c);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 void AppendValue(std::string& out, const FieldType& type, const FieldValue& value) {
     std::string text;
     bool written = WriteFieldValue(type, value, &text);
@@ -57,6 +40,23 @@ std::string WriteLine(const std::string* id, const sim::Machine& machine) {
 }
 
 }  // namespace
+
+void AppendJsonString(std::string& out, const std::string& text) {
+    out += '"';
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if ((unsigned char)c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", (unsigned)(unsigned char)c);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
 
 std::string WriteJsonLine(const std::string& id, const sim::Machine& machine) { return WriteLine(&id, machine); }
 

@@ -45,5 +45,8 @@ PcReading ParseJsonLine(const std::string& fileName, unsigned lineNumber, const 
 // a machine that a profile describes, as WriteIniProfile.
 std::string WriteJsonLine(const std::string& id, const sim::Machine& machine);
 
+// A JSON string of `text` (UTF-8) at the end of `out`, control characters escaped.
+void AppendJsonString(std::string& out, const std::string& text);
+
 // The same line without an id, which a reader then names FILE:LINE.
 std::string WriteJsonLineWithoutId(const sim::Machine& machine);

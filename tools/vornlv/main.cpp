@@ -1,0 +1,151 @@
+// vornlv: grades this PC with the Vorn.dll beside this program and prints the result, as a
+// game would see it; or describes this PC as a machine profile, for vorn-sim and vorn-fleet.
+#include <errno.h>
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <string.h>
+#include <windows.h>
+
+#include <string>
+
+#include "capture.h"
+#include "explain.h"
+#include "json_lines.h"
+#include "options.h"
+#include "profile.h"
+#include "text_encoding.h"
+#include "vorn_dll.h"
+
+namespace {
+
+// The commentary is GBK; a console shows it right only in code page 936.
+void UseChineseConsoleOutput() {
+    DWORD mode;
+    if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) SetConsoleOutputCP(936);
+}
+
+// The new outputs are UTF-8 with LF line ends, byte for byte; a console is switched to UTF-8
+// for them and given its own code page back afterwards.
+struct Utf8Output {
+    UINT ConsoleCodePage = 0;  // 0: not a console
+};
+
+Utf8Output StartUtf8Output() {
+    Utf8Output output;
+    fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
+    DWORD mode;
+    if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) {
+        output.ConsoleCodePage = GetConsoleOutputCP();
+        SetConsoleOutputCP(CP_UTF8);
+    }
+    return output;
+}
+
+int EndUtf8Output(const Utf8Output& output) {
+    int status = fflush(stdout) == 0 ? 0 : 2;
+    if (output.ConsoleCodePage != 0) SetConsoleOutputCP(output.ConsoleCodePage);
+    return status;
+}
+
+void WriteText(const std::string& text) { fwrite(text.data(), 1, text.size(), stdout); }
+
+std::string ResultLine(const VornCall& call) {
+    char line[96];
+    snprintf(line, sizeof line, "VornLV returned %d: DX9C level %u, DX11 level %u\n", call.Return, call.Dx9Level,
+             call.Dx11Level);
+    return line;
+}
+
+// Arguments come in the ANSI code page; JSON is UTF-8.
+std::string Utf8OfArgument(const std::string& argument) {
+    if (argument.empty()) return argument;
+    int length = MultiByteToWideChar(CP_ACP, 0, argument.data(), (int)argument.size(), NULL, 0);
+    if (length <= 0) return argument;
+    std::wstring wide((size_t)length, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, argument.data(), (int)argument.size(), &wide[0], length);
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, NULL, 0, NULL, NULL);
+    if (bytes <= 0) return argument;
+    std::string utf8((size_t)bytes, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, &utf8[0], bytes, NULL, NULL);
+    return utf8;
+}
+
+std::string JsonLineOfThisPc(const VornlvOptions& options) {
+    sim::Machine machine = MachineOfAnswers(CaptureThisPc());
+    return options.IdGiven ? WriteJsonLine(Utf8OfArgument(options.Id), machine) : WriteJsonLineWithoutId(machine);
+}
+
+int WriteProfile(const VornlvOptions& options) {
+    std::string text = options.Json ? JsonLineOfThisPc(options) + "\n" : WriteIniProfile(MachineOfAnswers(CaptureThisPc()));
+    if (options.ProfileFile.empty()) {
+        Utf8Output output = StartUtf8Output();
+        WriteText(text);
+        return EndUtf8Output(output);
+    }
+    FILE* file = fopen(options.ProfileFile.c_str(), "wb");
+    bool written = file != NULL && fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (file != NULL && fclose(file) != 0) written = false;
+    if (!written) {
+        fprintf(stderr, "vornlv: cannot write %s: %s\n", options.ProfileFile.c_str(), strerror(errno));
+        return 2;
+    }
+    return 0;
+}
+
+int GradeAsAGameWould() {
+    VornDll dll;
+    if (!LoadVornBesideProgram(&dll)) return 2;
+    UseChineseConsoleOutput();
+    unsigned short dx9Level = 0, dx11Level = 0;
+    fflush(stdout);
+    int result = dll.VornLV(&dx9Level, &dx11Level);
+    printf("VornLV returned %d: DX9C level %u, DX11 level %u\n", result, dx9Level, dx11Level);
+    fflush(stdout);
+    FreeVorn(&dll);
+    return 0;
+}
+
+int GradeAndReport(const VornlvOptions& options) {
+    VornDll dll;
+    if (!LoadVornBesideProgram(&dll)) return 2;
+    VornCall call;
+    bool called = CallVornCatchingOutput(dll, &call);
+    FreeVorn(&dll);
+    if (!called) return 2;
+    std::string report;
+    if (options.Json) {
+        report = "{\"return\":" + std::to_string(call.Return) + ",\"dx9\":" + std::to_string(call.Dx9Level) +
+                 ",\"dx11\":" + std::to_string(call.Dx11Level) + ",\"commentary\":";
+        AppendJsonString(report, GbkToUtf8(call.Commentary));
+        if (options.English) {
+            report += ",\"english\":";
+            AppendJsonString(report, commentary::ExplainCommentary(call.Commentary));
+        }
+        report += ",\"profile\":" + JsonLineOfThisPc(options) + "}\n";
+    } else {
+        report = commentary::ExplainCommentary(call.Commentary) + ResultLine(call);
+    }
+    Utf8Output output = StartUtf8Output();
+    WriteText(report);
+    return EndUtf8Output(output);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+        fputs(kVornlvUsage, stdout);
+        return 0;
+    }
+    VornlvOptions options;
+    std::string what;
+    if (!ReadVornlvOptions(argc, argv, &options, &what)) {
+        fprintf(stderr, "vornlv: %s\n%s", what.c_str(), kVornlvUsage);
+        return 2;
+    }
+    if (options.Mode == VornlvMode::Profile) return WriteProfile(options);
+    if (!options.Json && !options.English) return GradeAsAGameWould();
+    return GradeAndReport(options);
+}
