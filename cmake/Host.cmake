@@ -44,7 +44,7 @@ target_link_libraries(vorn_capture PUBLIC vorn_core vorn_profiles vorn_sim)
 # vorn-sim: the real library code on a simulated PC described by a profile.
 add_executable(vorn-sim tools/vorn-sim/main.cpp)
 target_compile_options(vorn-sim PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
-target_link_libraries(vorn-sim PRIVATE vorn_profiles vorn_core vorn_sim)
+target_link_libraries(vorn-sim PRIVATE vorn_profiles vorn_commentary vorn_core vorn_sim)
 target_link_options(vorn-sim PRIVATE ${VORN_SANITIZER_FLAGS})
 vorn_ship_host_tool(vorn-sim)
 

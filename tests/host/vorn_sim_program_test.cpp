@@ -1,5 +1,6 @@
 // The built vorn-sim program: every shipped example grades, the override folder is the one
-// asked for, --utf8 changes only the encoding, and a bad profile grades nothing.
+// asked for, --utf8 changes only the encoding, --english is the commentary as vorn-explain
+// renders it, and a bad profile grades nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "explain.h"
 
 namespace {
 
@@ -106,11 +109,25 @@ TEST_F(VornSimProgram, Utf8ChangesOnlyTheEncoding) {
     EXPECT_EQ(ReadAll(converted), utf8.Out);
 }
 
+TEST_F(VornSimProgram, EnglishIsTheCommentaryAsExplainedWithTheResultLine) {
+    for (const char* name : {"gtx970-i7-4790k-win10-64.ini", "9800gt-core2-e8400-winxp.ini"}) {
+        const std::string example = std::string(VORN_SOURCE_DIR) + "/examples/" + name;
+        SimRun gbk = RunSim(example + " --dir " + OverrideDir().string());
+        SimRun english = RunSim(example + " --dir " + OverrideDir().string() + " --english");
+        ASSERT_EQ(english.ExitCode, 0) << name << "\n" << english.Err;
+        size_t resultLine = gbk.Out.rfind("VornLV returned ");
+        ASSERT_NE(resultLine, std::string::npos) << name;
+        EXPECT_EQ(english.Out, commentary::ExplainCommentary(gbk.Out.substr(0, resultLine)) + gbk.Out.substr(resultLine))
+            << name;
+        EXPECT_NE(english.Out.find("graphics score"), std::string::npos) << english.Out;
+    }
+}
+
 TEST_F(VornSimProgram, RefusesBadProfilesAndArgumentsWithoutGrading) {
     std::ofstream(scratch_ / "bad.ini") << "[Windows]\nWow64 = 2\n";
     const std::string bad = (scratch_ / "bad.ini").string();
     const std::string missing = (scratch_ / "missing.ini").string();
-    const std::string usage = "usage: vorn-sim PROFILE [--dir DIR] [--utf8]\n";
+    const std::string usage = "usage: vorn-sim PROFILE [--dir DIR] [--utf8 | --english]\n";
     struct Case {
         std::string Arguments;
         std::string Err;
@@ -122,6 +139,7 @@ TEST_F(VornSimProgram, RefusesBadProfilesAndArgumentsWithoutGrading) {
         {bad + " --dir", usage},
         {bad + " " + bad, usage},
         {bad + " --color", usage},
+        {bad + " --utf8 --english", usage},
     };
     for (const Case& c : cases) {
         SimRun run = RunSim(c.Arguments);

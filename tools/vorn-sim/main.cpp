@@ -1,12 +1,14 @@
 // vorn-sim: grades a described PC. Runs the library's own code on the simulated PC that a
 // machine profile describes, with the override files of a chosen folder, and prints what
-// Vorn.dll would print on that PC followed by the same result line as vornlv.exe.
+// Vorn.dll would print on that PC followed by the same result line as vornlv.exe; with
+// --english the commentary is rendered in English, as vornlv.exe --english renders it.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <unistd.h>
 
+#include "explain.h"
 #include "profile.h"
 #include "sim.h"
 #include "text_encoding.h"
@@ -14,12 +16,13 @@
 
 namespace {
 
-const char kUsage[] = "usage: vorn-sim PROFILE [--dir DIR] [--utf8]\n";
+const char kUsage[] = "usage: vorn-sim PROFILE [--dir DIR] [--utf8 | --english]\n";
 
 struct Options {
     std::string Profile;
     std::string Directory;  // empty: stay in the current directory
     bool Utf8 = false;
+    bool English = false;  // the commentary rendered in English, UTF-8
 };
 
 bool ReadOptions(int argc, char** argv, Options* options) {
@@ -27,6 +30,8 @@ bool ReadOptions(int argc, char** argv, Options* options) {
         std::string argument = argv[i];
         if (argument == "--utf8") {
             options->Utf8 = true;
+        } else if (argument == "--english") {
+            options->English = true;
         } else if (argument == "--dir") {
             if (i + 1 >= argc || argv[i + 1][0] == 0) return false;
             options->Directory = argv[++i];
@@ -38,7 +43,7 @@ bool ReadOptions(int argc, char** argv, Options* options) {
             return false;
         }
     }
-    return !options->Profile.empty();
+    return !options->Profile.empty() && !(options->Utf8 && options->English);
 }
 
 }  // namespace
@@ -69,6 +74,7 @@ int main(int argc, char** argv) {
     int result = VornLV(&dx9Level, &dx11Level);
     std::string commentary = sim::TakeOutput();
     if (options.Utf8) commentary = GbkToUtf8(commentary);
+    if (options.English) commentary = commentary::ExplainCommentary(commentary);
     std::fwrite(commentary.data(), 1, commentary.size(), stdout);
     std::printf("VornLV returned %d: DX9C level %u, DX11 level %u\n", result, dx9Level, dx11Level);
     return std::fflush(stdout) == 0 ? 0 : 2;
