@@ -24,12 +24,13 @@ target_link_options(vorn_wine_tests PRIVATE -static -static-libgcc -static-libst
 
 # Each scenario runs in a process of its own: Wine's Direct3D reads its board settings
 # when it loads. All share one prefix, so they run one at a time. A SIMULATED scenario is
-# first graded by vorn-sim on a profile of the same Wine PC (tests/wine/with-simulated-pc).
+# first graded by vorn-sim on the profile vornlv.exe captures of the same Wine PC
+# (tests/wine/with-simulated-pc).
 function(vorn_wine_test name filter)
   cmake_parse_arguments(ARG "SIMULATED" "" "ENV" ${ARGN})
   set(command ${VORN_WINE_RUN} $<TARGET_FILE:vorn_wine_tests> --gtest_filter=${filter})
   if(ARG_SIMULATED)
-    set(command ${CMAKE_SOURCE_DIR}/tests/wine/with-simulated-pc $<TARGET_FILE:describe_pc>
+    set(command ${CMAKE_SOURCE_DIR}/tests/wine/with-simulated-pc $<TARGET_FILE:vornlv>
         ${CMAKE_SOURCE_DIR}/dist/host/vorn-sim ${CMAKE_BINARY_DIR}/wine-simulated/${name} -- ${command})
   endif()
   add_test(NAME wine.${name} COMMAND ${command} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

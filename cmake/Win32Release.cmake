@@ -64,11 +64,6 @@ set_target_properties(c_caller PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORN_CALLER
 target_include_directories(c_caller PRIVATE include)
 target_link_libraries(c_caller PRIVATE Vorn)
 
-add_executable(describe_pc tests/wine/callers/describe_pc.cpp)
-set_target_properties(describe_pc PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORN_CALLERS_DIR})
-target_link_libraries(describe_pc PRIVATE d3d9 ddraw dxguid)
-target_link_options(describe_pc PRIVATE -static-libgcc -static-libstdc++)
-
 # The MSVC ABI: clang for i686-pc-windows-msvc, lld-link against Vorn.lib, no C runtime.
 set(VORN_MSVC_CALLER ${VORN_CALLERS_DIR}/msvc_caller.exe)
 add_custom_command(OUTPUT ${VORN_MSVC_CALLER}
@@ -88,9 +83,13 @@ add_test(NAME dll.pe_tables
 add_test(NAME dll.pe_tables.vornlv
          COMMAND ${CMAKE_SOURCE_DIR}/tests/dll/check-pe-tables --program $<TARGET_FILE:vornlv>
                  ${CMAKE_SOURCE_DIR}/tests/dll/xp-imports.txt)
-foreach(dll_case nvidia-driver winxp callers vorn-sim)
-  add_test(NAME wine.release.${dll_case} COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/dll-case ${dll_case})
-  set_tests_properties(wine.release.${dll_case} PROPERTIES RESOURCE_LOCK wineprefix TIMEOUT 900
+foreach(dll_case nvidia-driver winxp callers
+                 "vorn-sim nvidia" "vorn-sim nvidia-no-nvapi" "vorn-sim amd" "vorn-sim intel"
+                 "vorn-sim intel-override" "vorn-sim unknown-vendor" "vorn-sim winxp" "vorn-sim win7")
+  separate_arguments(dll_case_args UNIX_COMMAND "${dll_case}")
+  string(REPLACE ";" "." dll_case_name "${dll_case_args}")
+  add_test(NAME wine.release.${dll_case_name} COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/dll-case ${dll_case_args})
+  set_tests_properties(wine.release.${dll_case_name} PROPERTIES RESOURCE_LOCK wineprefix TIMEOUT 900
     ENVIRONMENT "VORN_BUILD_DIR=${CMAKE_BINARY_DIR};VORN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endforeach()
 include(${CMAKE_SOURCE_DIR}/cmake/Win32Evidence.cmake)
