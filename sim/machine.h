@@ -1,6 +1,8 @@
 // The description of a simulated Windows PC: every answer and failure the platform can give
 // the library. A test fills one in and installs it; the simulated platform functions then
-// answer from it. Defaults describe a plain, working PC with no NVIDIA or AMD driver.
+// answer from it. Defaults describe a plain, working PC with no NVIDIA or AMD driver. On
+// Windows, vornlv.exe --profile describes the real PC in the same record for the profile
+// writers.
 #pragma once
 
 #include <string>

@@ -13,7 +13,10 @@ DWORD WINAPI ReadUntilClosed(LPVOID context) {
     HANDLE pipe = reinterpret_cast<HANDLE>(_get_osfhandle(capture->ReadEnd));
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(pipe, buffer, sizeof buffer, &got, NULL) && got > 0) capture->Bytes.append(buffer, got);
+    while (ReadFile(pipe, buffer, sizeof buffer, &got, NULL) && got > 0) {
+        if (capture->Bytes.size() + got > kMaxCaughtBytes) capture->Overflowed = true;
+        else capture->Bytes.append(buffer, got);
+    }
     return 0;
 }
 
@@ -21,6 +24,7 @@ DWORD WINAPI ReadUntilClosed(LPVOID context) {
 
 bool StartStdoutCapture(StdoutCapture* capture) {
     capture->Bytes.clear();
+    capture->Overflowed = false;
     capture->Reader = NULL;
     fflush(stdout);
     int ends[2];

@@ -47,5 +47,10 @@ bool CallVornCatchingOutput(const VornDll& dll, VornCall* call) {
     call->Dx11Level = 0;
     call->Return = dll.VornLV(&call->Dx9Level, &call->Dx11Level);
     call->Commentary = StopStdoutCapture(&capture);
+    if (capture.Overflowed) {
+        fprintf(stderr, "vornlv: VornLV wrote more than %u MiB, which is no commentary\n",
+                (unsigned)(kMaxCaughtBytes >> 20));
+        return false;
+    }
     return true;
 }

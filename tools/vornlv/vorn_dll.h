@@ -25,6 +25,6 @@ struct VornCall {
     std::string Commentary;  // the bytes VornLV wrote to standard output, GBK
 };
 
-// Calls VornLV with its standard output caught; false when it could not be caught, and
-// then nothing was called.
+// Calls VornLV with its standard output caught; false, with a message on standard error,
+// when it could not be caught or was far too long for a commentary.
 bool CallVornCatchingOutput(const VornDll& dll, VornCall* call);
