@@ -19,7 +19,7 @@ file(GLOB VORN_WINE_TEST_SOURCES CONFIGURE_DEPENDS tests/wine/*.cpp)
 add_executable(vorn_wine_tests ${VORN_WINE_TEST_SOURCES})
 vorn_use_posix_thread_model(vorn_wine_tests)
 target_compile_options(vorn_wine_tests PRIVATE ${VORN_COMMON_FLAGS})
-target_link_libraries(vorn_wine_tests PRIVATE vorn_core gtest)
+target_link_libraries(vorn_wine_tests PRIVATE vorn_core vorn_code_page_936 gtest)
 target_link_options(vorn_wine_tests PRIVATE -static -static-libgcc -static-libstdc++)
 
 # Each scenario runs in a process of its own: Wine's Direct3D reads its board settings

@@ -83,7 +83,7 @@ add_test(NAME dll.pe_tables
 add_test(NAME dll.pe_tables.vornlv
          COMMAND ${CMAKE_SOURCE_DIR}/tests/dll/check-pe-tables --program $<TARGET_FILE:vornlv>
                  ${CMAKE_SOURCE_DIR}/tests/dll/xp-imports.txt)
-foreach(dll_case nvidia-driver winxp callers
+foreach(dll_case nvidia-driver winxp callers vornlv-refusals
                  "vorn-sim nvidia" "vorn-sim nvidia-no-nvapi" "vorn-sim amd" "vorn-sim intel"
                  "vorn-sim intel-override" "vorn-sim unknown-vendor" "vorn-sim winxp" "vorn-sim win7")
   separate_arguments(dll_case_args UNIX_COMMAND "${dll_case}")

@@ -28,3 +28,5 @@ vorn_wine_test(graphics_intel "WineGraphics.IntelBoard*"
 vorn_wine_test(graphics_unknown "WineGraphics.UnknownVendor*"
   ENV "VORN_WINE_VENDOR=0x15ad;VORN_WINE_DEVICE=0x0405;VORN_WINE_EXPECT_LINE=VEN ID: 15ad\\tDEV ID: 0405")
 vorn_wine_test(profile "WineProfile.*" ENV "VORN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+# The tools' code page 936 conversions, as the host's iconv makes them.
+vorn_wine_test(code_page "WineCodePage.*")

@@ -6,9 +6,9 @@ namespace {
 
 const UINT kGbk = 936;
 const wchar_t kReplacement = 0xFFFD;
+const unsigned char kEuroSign = 0x80;
 
-// A GBK character of two bytes: a lead byte 0x81-0xFE, then 0x40-0xFE without 0x7F. Code
-// page 936 also gives 0x80 a character of its own, which GBK does not.
+// A GBK character of two bytes: a lead byte 0x81-0xFE, then 0x40-0xFE without 0x7F.
 bool StartsDoubleByteCharacter(const std::string& text, size_t at) {
     if (at + 1 >= text.size()) return false;
     unsigned char lead = (unsigned char)text[at], trail = (unsigned char)text[at + 1];
@@ -45,13 +45,14 @@ std::string CodePage936ToUtf8(const std::string& gbk) {
             ++at;
             continue;
         }
+        // Of the other bytes above 0x7F only 0x80, the euro sign, is a character of its own.
+        int length = StartsDoubleByteCharacter(gbk, at) ? 2 : c == kEuroSign ? 1 : 0;
         wchar_t character[2];
-        int converted = StartsDoubleByteCharacter(gbk, at)
-                            ? MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, gbk.data() + at, 2, character, 2)
-                            : 0;
+        int converted =
+            length == 0 ? 0 : MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, gbk.data() + at, length, character, 2);
         if (converted == 1) {
             wide += character[0];
-            at += 2;
+            at += (size_t)length;
         } else {
             wide += kReplacement;
             ++at;
