@@ -38,6 +38,7 @@ TEST(VornlvOptions, EachWayOfAskingReadsAsItsMode) {
         {{"--profile"}, VornlvMode::Profile, false, false, "", ""},
         {{"--profile", "C:\\support\\pc.ini"}, VornlvMode::Profile, false, false, "", "C:\\support\\pc.ini"},
         {{"--json", "--profile", "--id", "-x", "pc.jsonl"}, VornlvMode::Profile, true, false, "-x", "pc.jsonl"},
+        {{"--profile", "-"}, VornlvMode::Profile, false, false, "", ""},
     };
     for (const Case& c : cases) {
         std::string label = ::testing::PrintToString(c.Arguments);
@@ -62,6 +63,7 @@ TEST(VornlvOptions, RefusesWhatItCannotDoAndSaysWhy) {
         {{"--json", "--id"}, "--id needs a value"},
         {{"--json", "--json"}, "--json given twice"},
         {{"--profile", "a.ini", "b.ini"}, "unexpected argument \"b.ini\""},
+        {{"--profile", "-", "-"}, "unexpected argument \"-\""},
         {{"pc.ini"}, "unexpected argument \"pc.ini\""},
         {{"pc.ini", "--profile"}, "unexpected argument \"pc.ini\""},
         {{"--utf8"}, "unknown option --utf8"},

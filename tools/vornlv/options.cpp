@@ -7,7 +7,7 @@ const char kVornlvUsage[] =
     "       vornlv --json [--id ID] [--english]   grade it and write the result as one JSON object\n"
     "       vornlv --profile [FILE] [--json [--id ID]]\n"
     "                                             write this PC's machine profile (INI, or one JSON\n"
-    "                                             line) to FILE or standard output; grades nothing\n";
+    "                                             line) to FILE or standard output (-); grades nothing\n";
 
 namespace {
 
@@ -36,11 +36,11 @@ bool ReadVornlvOptions(int argc, char** argv, VornlvOptions* options, std::strin
             if (i + 1 >= argc) return Refuse(what, "--id needs a value");
             options->IdGiven = true;
             options->Id = argv[++i];
-        } else if (argument.size() > 1 && argument[0] == '-') {
+        } else if (argument.size() > 1 && argument[0] == '-') {  // "-" alone is standard output
             return Refuse(what, "unknown option " + argument);
         } else if (options->Mode == VornlvMode::Profile && !fileGiven && !argument.empty()) {
             fileGiven = true;
-            options->ProfileFile = argument;
+            options->ProfileFile = argument == "-" ? "" : argument;
         } else {
             return Refuse(what, "unexpected argument \"" + argument + "\"");
         }

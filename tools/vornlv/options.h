@@ -14,7 +14,7 @@ struct VornlvOptions {
     bool English = false;  // Grade: the commentary in English
     bool IdGiven = false;
     std::string Id;
-    std::string ProfileFile;  // Profile: empty for standard output
+    std::string ProfileFile;  // Profile: empty for standard output (given as "-" or not at all)
 };
 
 extern const char kVornlvUsage[];
