@@ -29,6 +29,7 @@ file(GLOB VORN_FLEET_TEST_SOURCES CONFIGURE_DEPENDS tests/fleet/*.cpp)
 add_executable(vorn_fleet_tests ${VORN_FLEET_TEST_SOURCES})
 target_compile_options(vorn_fleet_tests PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
 target_link_libraries(vorn_fleet_tests PRIVATE vorn_fleet gtest gtest_main)
+target_include_directories(vorn_fleet_tests PRIVATE tests/support)
 target_link_options(vorn_fleet_tests PRIVATE ${VORN_SANITIZER_FLAGS})
 target_compile_definitions(vorn_fleet_tests PRIVATE VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   VORN_FLEET_PROGRAM="$<TARGET_FILE:vorn-fleet>" VORN_SIM_PROGRAM="$<TARGET_FILE:vorn-sim>"

@@ -58,7 +58,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/Explain.cmake)
 file(GLOB VORN_HOST_TEST_SOURCES CONFIGURE_DEPENDS tests/host/*.cpp)
 add_executable(vorn_host_tests ${VORN_HOST_TEST_SOURCES})
 target_compile_options(vorn_host_tests PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
-target_include_directories(vorn_host_tests PRIVATE tests/host tools/vornlv)
+target_include_directories(vorn_host_tests PRIVATE tests/host tests/support tools/vornlv)
 # vornlv.exe is a Windows program; its reading of arguments is plain code, tested here.
 target_sources(vorn_host_tests PRIVATE tools/vornlv/options.cpp)
 target_link_libraries(vorn_host_tests PRIVATE vorn_capture vorn_core vorn_sim vorn_profiles gtest gtest_main)

@@ -38,6 +38,7 @@ file(GLOB VORN_SAMPLE_TEST_SOURCES CONFIGURE_DEPENDS tests/sample-overrides/*.cp
 add_executable(sample_overrides_tests ${VORN_SAMPLE_TEST_SOURCES})
 target_compile_options(sample_overrides_tests PRIVATE -Wall -Wextra ${VORN_SANITIZER_FLAGS})
 target_link_libraries(sample_overrides_tests PRIVATE vorn_sample_overrides gtest gtest_main)
+target_include_directories(sample_overrides_tests PRIVATE tests/support)
 target_link_options(sample_overrides_tests PRIVATE ${VORN_SANITIZER_FLAGS})
 target_compile_definitions(sample_overrides_tests PRIVATE
   VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

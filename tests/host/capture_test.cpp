@@ -13,17 +13,12 @@
 #include "json_lines.h"
 #include "machine_difference.h"
 #include "profile.h"
+#include "profile_reading.h"
 #include "sim_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-sim::Machine FromIni(const std::string& text) {
-    ProfileReading reading = ParseProfile("pc.ini", text);
-    EXPECT_TRUE(reading.Ok) << DescribeProfileError(reading.Error) << "\n" << text;
-    return reading.Machine;
-}
 
 class CaptureTest : public SimTest {
 protected:

@@ -16,23 +16,13 @@
 #include "json_lines.h"
 #include "machine_difference.h"
 #include "profile.h"
+#include "profile_reading.h"
 #include "profile_fields.h"
+#include "program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-sim::Machine FromIni(const std::string& text) {
-    ProfileReading reading = ParseProfile("pc.ini", text);
-    EXPECT_TRUE(reading.Ok) << DescribeProfileError(reading.Error) << "\n" << text;
-    return reading.Machine;
-}
-
-sim::Machine FromJson(const std::string& line) {
-    PcReading reading = ParseJsonLine("pcs.jsonl", 1, line);
-    EXPECT_TRUE(reading.Ok) << DescribeProfileError(reading.Error) << "\n" << line;
-    return reading.Machine;
-}
 
 // Written in either format and read back, directly or by way of the other format.
 void ExpectRoundTrips(const sim::Machine& original, const std::string& label) {
@@ -48,13 +38,7 @@ void ExpectRoundTrips(const sim::Machine& original, const std::string& label) {
     EXPECT_EQ(WriteJsonLine("pc-1", fromIni), json) << label;
 }
 
-std::vector<fs::path> Examples() {
-    std::vector<fs::path> examples;
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(VORN_SOURCE_DIR) / "examples"))
-        if (entry.path().extension() == ".ini") examples.push_back(entry.path());
-    std::sort(examples.begin(), examples.end());
-    return examples;
-}
+std::vector<fs::path> Examples() { return test_support::ExampleProfiles(VORN_SOURCE_DIR); }
 
 TEST(ProfileFormats, EveryExampleSurvivesARoundTripInBothFormats) {
     std::vector<fs::path> examples = Examples();

@@ -13,53 +13,32 @@
 #include <unistd.h>
 #include <vector>
 
+#include "program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int ExitCode = -1;
-    std::string Out;
-    std::string Err;
-};
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using test_support::ReadAll;
+typedef test_support::ProgramOutcome ProgramRun;
 
 class VornExplainProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vorn-explain-run-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch_ = pattern;
+        ASSERT_FALSE(scratch_.Empty());
         // An empty folder for override files, so that no file of the test's own folder is seen.
         fs::create_directory(scratch_ / "overrides");
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(scratch_, ignored);
-    }
 
-    ProgramRun RunCommand(const std::string& command) {
-        fs::path out = scratch_ / "out", err = scratch_ / "err";
-        int status = std::system((command + " >" + out.string() + " 2>" + err.string()).c_str());
-        ProgramRun run;
-        run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.Out = ReadAll(out);
-        run.Err = ReadAll(err);
-        return run;
+    ProgramRun Explain(const std::string& arguments, const std::string& input = "") const {
+        return scratch_.Shell(std::string(VORN_EXPLAIN_PROGRAM) + " " + arguments, input);
     }
-    ProgramRun Explain(const std::string& arguments) { return RunCommand(std::string(VORN_EXPLAIN_PROGRAM) + " " + arguments); }
 
     // The GBK commentary vorn-sim prints for an example PC, and its result line.
     std::string Commentary(const std::string& example) {
         fs::path profile = fs::path(VORN_SOURCE_DIR) / "examples" / (example + ".ini");
-        ProgramRun run = RunCommand(std::string(VORN_SIM_PROGRAM) + " " + profile.string() + " --dir " +
-                             (scratch_ / "overrides").string());
+        ProgramRun run = scratch_.Shell(std::string(VORN_SIM_PROGRAM) + " " + profile.string() + " --dir " +
+                                        (scratch_ / "overrides").string());
         EXPECT_EQ(run.ExitCode, 0) << example << "\n" << run.Err;
         return run.Out;
     }
@@ -70,7 +49,7 @@ protected:
         return path;
     }
 
-    fs::path scratch_;
+    test_support::ScratchFolder scratch_{"vorn-explain-run"};
 };
 
 std::vector<std::string> ExampleNames() {
@@ -225,8 +204,8 @@ TEST_F(VornExplainProgram, ReadsEveryLineOfEveryExamplePc) {
 TEST_F(VornExplainProgram, ReadsStandardInputAsItReadsAFile) {
     fs::path commentary = Write("commentary", Commentary("rx5700xt-ryzen5-3600-win10-64"));
     ProgramRun fromFile = Explain(commentary.string());
-    ProgramRun fromInput = Explain("<" + commentary.string());
-    ProgramRun fromDash = Explain("- <" + commentary.string());
+    ProgramRun fromInput = Explain("", ReadAll(commentary));
+    ProgramRun fromDash = Explain("-", ReadAll(commentary));
     EXPECT_EQ(fromFile.ExitCode, 0);
     EXPECT_NE(fromFile.Out.find("Logical processors: 12, AMD Ryzen architecture\n"), std::string::npos);
     EXPECT_EQ(fromInput.Out, fromFile.Out);
@@ -254,18 +233,19 @@ TEST_F(VornExplainProgram, RefusesWhatIsNoCommentaryAndPrintsNothing) {
     struct Case {
         std::string Arguments;
         std::string Err;
+        std::string Input;  // standard input
     };
     const Case cases[] = {
         {large, large + ": larger than 4 MiB, not a commentary\n"},
-        {"<" + large, "stdin: larger than 4 MiB, not a commentary\n"},
+        {"", "stdin: larger than 4 MiB, not a commentary\n", ReadAll(large)},
         {missing, missing + ": cannot open: No such file or directory\n"},
-        {scratch_.string(), scratch_.string() + ": cannot read: Is a directory\n"},
+        {scratch_.Path().string(), scratch_.Path().string() + ": cannot read: Is a directory\n"},
         {limit + " " + limit, usage},
         {"--english", usage},
         {"''", usage},
     };
     for (const Case& c : cases) {
-        ProgramRun run = Explain(c.Arguments);
+        ProgramRun run = Explain(c.Arguments, c.Input);
         EXPECT_EQ(run.ExitCode, 2) << c.Arguments;
         EXPECT_EQ(run.Out, "") << c.Arguments;
         EXPECT_EQ(run.Err, c.Err) << c.Arguments;

@@ -15,64 +15,35 @@
 #include <vector>
 
 #include "explain.h"
+#include "program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct SimRun {
-    int ExitCode = -1;
-    std::string Out;
-    std::string Err;
-};
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using test_support::ReadAll;
+typedef test_support::ProgramOutcome SimRun;
 
 class VornSimProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vorn-sim-run-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch_ = pattern;
+        ASSERT_FALSE(scratch_.Empty());
         fs::create_directory(OverrideDir());
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(scratch_, ignored);
     }
 
     // An empty folder for override files, so that no file of the test's own folder is seen.
     fs::path OverrideDir() const { return scratch_ / "overrides"; }
 
-    SimRun RunSim(const std::string& arguments) {
-        fs::path out = scratch_ / "out", err = scratch_ / "err";
-        std::string command = std::string(VORN_SIM_PROGRAM) + " " + arguments + " >" + out.string() + " 2>" +
-                              err.string();
-        int status = std::system(command.c_str());
-        SimRun run;
-        run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.Out = ReadAll(out);
-        run.Err = ReadAll(err);
-        return run;
+    SimRun RunSim(const std::string& arguments) const {
+        return scratch_.Shell(std::string(VORN_SIM_PROGRAM) + " " + arguments);
     }
 
-    fs::path scratch_;
+    test_support::ScratchFolder scratch_{"vorn-sim-run"};
 };
 
 const std::regex kResultLine("VornLV returned [013]: DX9C level [0-9]+, DX11 level [0-9]+\n$");
 
-std::vector<fs::path> Examples() {
-    std::vector<fs::path> examples;
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(VORN_SOURCE_DIR) / "examples"))
-        if (entry.path().extension() == ".ini") examples.push_back(entry.path());
-    std::sort(examples.begin(), examples.end());
-    return examples;
-}
+std::vector<fs::path> Examples() { return test_support::ExampleProfiles(VORN_SOURCE_DIR); }
 
 TEST_F(VornSimProgram, EveryExampleGradesAndEndsWithTheResultLine) {
     std::vector<fs::path> examples = Examples();
@@ -104,7 +75,7 @@ TEST_F(VornSimProgram, Utf8ChangesOnlyTheEncoding) {
     EXPECT_NE(utf8.Out.find(u8"该卡为7系列GCN架构显卡"), std::string::npos);
     EXPECT_NE(gbk.Out, utf8.Out);
     std::ofstream(scratch_ / "gbk") << gbk.Out;
-    std::string converted = scratch_.string() + "/converted";
+    std::string converted = (scratch_ / "converted").string();
     ASSERT_EQ(std::system(("iconv -f GBK -t UTF-8 " + (scratch_ / "gbk").string() + " >" + converted).c_str()), 0);
     EXPECT_EQ(ReadAll(converted), utf8.Out);
 }

@@ -12,47 +12,35 @@
 #include <vector>
 
 #include "pci_ids.h"
+#include "program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using test_support::ReadAll;
 
 class SampleGrading : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vorn-sample-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch_ = pattern;
+        ASSERT_FALSE(scratch_.Empty());
         fs::create_directory(Without());
         fs::create_directory(With());
         fs::copy_file(VORN_SAMPLE_INI, With() / "evalPerformance.ini");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(scratch_, ignored);
     }
 
     fs::path Without() const { return scratch_ / "without"; }
     fs::path With() const { return scratch_ / "with"; }
 
     // vorn-sim's UTF-8 output for the example, with the override files of `dir`.
-    std::string Grade(const fs::path& example, const fs::path& dir) {
-        fs::path out = scratch_ / "out";
-        std::string command = std::string(VORN_SIM_PROGRAM) + " " + example.string() + " --dir " + dir.string() +
-                              " --utf8 >" + out.string() + " 2>&1";
-        int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n" << ReadAll(out);
-        return ReadAll(out);
+    std::string Grade(const fs::path& example, const fs::path& dir) const {
+        std::string command = std::string(VORN_SIM_PROGRAM) + " " + example.string() + " --dir " + dir.string() + " --utf8";
+        test_support::ProgramOutcome run = scratch_.Shell(command);
+        EXPECT_EQ(run.ExitCode, 0) << command << "\n" << run.Err;
+        return run.Out;
     }
 
-    fs::path scratch_;
+    test_support::ScratchFolder scratch_{"vorn-sample"};
 };
 
 struct Move {
@@ -84,9 +72,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 TEST_F(SampleGrading, MovesTheDx10BoardsToTheLegacyFormulaAndNothingElse) {
-    std::vector<fs::path> examples;
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(VORN_SOURCE_DIR) / "examples"))
-        if (entry.path().extension() == ".ini") examples.push_back(entry.path());
+    std::vector<fs::path> examples = test_support::ExampleProfiles(VORN_SOURCE_DIR);
     ASSERT_GE(examples.size(), 11u);
     size_t moved = 0;
     for (const fs::path& example : examples) {

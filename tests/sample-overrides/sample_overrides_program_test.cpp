@@ -11,43 +11,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-struct ProgramRun {
-    int ExitCode = -1;
-    std::string Out, Err;
-};
+using test_support::ReadAll;
+typedef test_support::ProgramOutcome ProgramRun;
 
 class SampleOverridesProgram : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/sample-overrides-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(scratch_, ignored);
+    void SetUp() override { ASSERT_FALSE(scratch_.Empty()); }
+
+    ProgramRun Start(const std::string& arguments) const {
+        return scratch_.Shell(std::string(SAMPLE_OVERRIDES_PROGRAM) + " " + arguments);
     }
 
-    ProgramRun Start(const std::string& arguments) {
-        fs::path out = scratch_ / "stdout", err = scratch_ / "stderr";
-        std::string command =
-            std::string(SAMPLE_OVERRIDES_PROGRAM) + " " + arguments + " >" + out.string() + " 2>" + err.string();
-        int status = std::system(command.c_str());
-        return ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
-    }
-
-    fs::path scratch_;
+    test_support::ScratchFolder scratch_{"sample-overrides"};
 };
 
 TEST_F(SampleOverridesProgram, ReportsBadLinesAndStillMakesTheSampleFromTheRest) {
