@@ -5,6 +5,7 @@ file(GLOB VORN_COMMENTARY_SOURCES CONFIGURE_DEPENDS tools/commentary/*.cpp)
 add_library(vorn_commentary STATIC ${VORN_COMMENTARY_SOURCES})
 target_include_directories(vorn_commentary PUBLIC tools/commentary)
 target_compile_options(vorn_commentary PRIVATE -finput-charset=UTF-8 -Wall -Wextra ${VORN_SANITIZER_FLAGS})
+target_link_libraries(vorn_commentary PUBLIC vorn_text_encoding)
 
 add_executable(vorn-explain tools/vorn-explain/main.cpp)
 target_compile_options(vorn-explain PRIVATE -finput-charset=UTF-8 -Wall -Wextra ${VORN_SANITIZER_FLAGS})

@@ -8,11 +8,11 @@ set_target_properties(vorn_core PROPERTIES EXCLUDE_FROM_ALL TRUE)
 
 set(VORN_GBK_DIR ${CMAKE_BINARY_DIR}/gbk)
 file(GLOB_RECURSE VORN_FUZZ_HEADERS CONFIGURE_DEPENDS
-     src/*.h sim/*.h include/*.h tests/fuzz/*.h tools/profiles/*.h)
+     src/*.h sim/*.h include/*.h tests/fuzz/*.h tools/profiles/*.h tools/text-encoding/*.h)
 file(GLOB VORN_FUZZ_SIM_SOURCES CONFIGURE_DEPENDS sim/*.cpp)
 file(GLOB VORN_FUZZ_TARGET_SOURCES CONFIGURE_DEPENDS tests/fuzz/*.cpp)
 # The seed writer reads the example profiles with the profiles library that vorn-sim uses.
-file(GLOB VORN_FUZZ_PROFILE_SOURCES CONFIGURE_DEPENDS tools/profiles/*.cpp)
+file(GLOB VORN_FUZZ_PROFILE_SOURCES CONFIGURE_DEPENDS tools/profiles/*.cpp tools/text-encoding/*.cpp)
 
 set(VORN_GBK_COPIES)
 function(vorn_gbk_copy source out_var)
@@ -52,7 +52,8 @@ target_compile_options(vorn_fuzz_library PRIVATE ${VORN_FUZZ_FLAGS} -fsanitize=f
 
 add_executable(vorn_fuzz ${VORN_GBK_TARGET_SOURCES})
 add_dependencies(vorn_fuzz vorn_gbk_headers)
-target_include_directories(vorn_fuzz PRIVATE ${VORN_GBK_DIR}/tests/fuzz ${VORN_GBK_DIR}/tools/profiles)
+target_include_directories(vorn_fuzz PRIVATE ${VORN_GBK_DIR}/tests/fuzz ${VORN_GBK_DIR}/tools/profiles
+  ${VORN_GBK_DIR}/tools/text-encoding)
 target_compile_options(vorn_fuzz PRIVATE ${VORN_FUZZ_FLAGS} -fsanitize=fuzzer)
 target_link_libraries(vorn_fuzz PRIVATE vorn_fuzz_library)
 target_link_options(vorn_fuzz PRIVATE ${VORN_FUZZ_SANITIZERS} -fsanitize=fuzzer)
@@ -74,7 +75,7 @@ file(GLOB VORN_PROFILE_FUZZ_SOURCES CONFIGURE_DEPENDS tests/fuzz-profiles/*.cpp)
 vorn_gbk_copies(VORN_GBK_PROFILE_FUZZ_SOURCES ${VORN_PROFILE_FUZZ_SOURCES} ${VORN_FUZZ_PROFILE_SOURCES})
 add_executable(profiles_fuzz ${VORN_GBK_PROFILE_FUZZ_SOURCES})
 add_dependencies(profiles_fuzz vorn_gbk_headers)
-target_include_directories(profiles_fuzz PRIVATE ${VORN_GBK_DIR}/tools/profiles)
+target_include_directories(profiles_fuzz PRIVATE ${VORN_GBK_DIR}/tools/profiles ${VORN_GBK_DIR}/tools/text-encoding)
 target_compile_options(profiles_fuzz PRIVATE ${VORN_FUZZ_FLAGS} -fsanitize=fuzzer)
 target_link_libraries(profiles_fuzz PRIVATE vorn_fuzz_library)
 target_link_options(profiles_fuzz PRIVATE ${VORN_FUZZ_SANITIZERS} -fsanitize=fuzzer)

@@ -27,13 +27,18 @@ target_include_directories(vorn_sim PUBLIC sim src/platform)
 target_compile_options(vorn_sim PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
 target_link_libraries(vorn_core PUBLIC vorn_sim)
 
+# GBK and UTF-8, as the library speaks and as profiles, terminals and reports are written.
+add_library(vorn_text_encoding STATIC tools/text-encoding/text_encoding.cpp tools/text-encoding/gbk_conversion_iconv.cpp)
+target_include_directories(vorn_text_encoding PUBLIC tools/text-encoding)
+target_compile_options(vorn_text_encoding PRIVATE -Wall -Wextra ${VORN_SANITIZER_FLAGS})
+
 # Machine profiles: the PCs that vorn-sim, the tests and the benchmark grade, read from and
 # written to INI profiles and JSON Lines.
 file(GLOB VORN_PROFILES_SOURCES CONFIGURE_DEPENDS tools/profiles/*.cpp)
 add_library(vorn_profiles STATIC ${VORN_PROFILES_SOURCES})
 target_include_directories(vorn_profiles PUBLIC tools/profiles)
 target_compile_options(vorn_profiles PRIVATE ${VORN_COMMON_FLAGS} ${VORN_SANITIZER_FLAGS})
-target_link_libraries(vorn_profiles PUBLIC vorn_sim)
+target_link_libraries(vorn_profiles PUBLIC vorn_sim vorn_text_encoding)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Capture.cmake)
 add_library(vorn_capture STATIC ${VORN_CAPTURE_SOURCES})

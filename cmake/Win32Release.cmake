@@ -23,20 +23,24 @@ add_library(vorn_code_page_936 STATIC tools/win32/code_page_936.cpp)
 target_include_directories(vorn_code_page_936 PUBLIC tools/win32)
 target_compile_options(vorn_code_page_936 PRIVATE -Wall -Wextra)
 
+add_library(vorn_text_encoding_win32 STATIC tools/text-encoding/text_encoding.cpp
+  tools/text-encoding/win32/gbk_conversion.cpp)
+target_include_directories(vorn_text_encoding_win32 PUBLIC tools/text-encoding)
+target_compile_options(vorn_text_encoding_win32 PRIVATE -Wall -Wextra)
+target_link_libraries(vorn_text_encoding_win32 PUBLIC vorn_code_page_936)
+
 add_library(vorn_profiles_win32 STATIC
   tools/profiles/profile.cpp tools/profiles/profile_fields.cpp tools/profiles/profile_values.cpp
-  tools/profiles/field_values.cpp tools/profiles/json_line_writer.cpp tools/profiles/text_encoding.cpp
-  tools/profiles/win32/gbk_conversion.cpp sim/machine_registry.cpp)
+  tools/profiles/field_values.cpp tools/profiles/json_line_writer.cpp sim/machine_registry.cpp)
 target_include_directories(vorn_profiles_win32 PUBLIC tools/profiles sim)
 target_compile_options(vorn_profiles_win32 PRIVATE ${VORN_COMMON_FLAGS})
-target_link_libraries(vorn_profiles_win32 PUBLIC vorn_core vorn_code_page_936)
+target_link_libraries(vorn_profiles_win32 PUBLIC vorn_core vorn_text_encoding_win32)
 
 file(GLOB VORN_COMMENTARY_WIN32_SOURCES CONFIGURE_DEPENDS tools/commentary/*.cpp)
-list(REMOVE_ITEM VORN_COMMENTARY_WIN32_SOURCES ${CMAKE_SOURCE_DIR}/tools/commentary/gbk_decoding.cpp)
-add_library(vorn_commentary_win32 STATIC ${VORN_COMMENTARY_WIN32_SOURCES} tools/commentary/win32/gbk_decoding.cpp)
+add_library(vorn_commentary_win32 STATIC ${VORN_COMMENTARY_WIN32_SOURCES})
 target_include_directories(vorn_commentary_win32 PUBLIC tools/commentary)
 target_compile_options(vorn_commentary_win32 PRIVATE -finput-charset=UTF-8 -Wall -Wextra)
-target_link_libraries(vorn_commentary_win32 PUBLIC vorn_code_page_936)
+target_link_libraries(vorn_commentary_win32 PUBLIC vorn_text_encoding_win32)
 
 include(${CMAKE_SOURCE_DIR}/cmake/Capture.cmake)
 file(GLOB VORNLV_SOURCES CONFIGURE_DEPENDS tools/vornlv/*.cpp)

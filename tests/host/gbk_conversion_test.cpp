@@ -1,11 +1,10 @@
-// The host's GBK conversions, through iconv, in the profile library and in the commentary's
-// decoding, give what Windows' code page 936 gives (gbk_conversion_cases.h).
+// The host's GBK conversions, through iconv, give what Windows' code page 936 gives
+// (gbk_conversion_cases.h).
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "gbk_conversion_cases.h"
-#include "gbk_decoding.h"
 #include "text_encoding.h"
 
 namespace {
@@ -13,10 +12,8 @@ namespace {
 TEST(GbkConversion, GbkBecomesUtf8AsOnWindows) {
     size_t count = 0;
     const GbkToUtf8Case* cases = GbkToUtf8Cases(&count);
-    commentary::GbkDecoder decoder;
     for (size_t i = 0; i < count; ++i) {
         EXPECT_EQ(GbkToUtf8(cases[i].Gbk), cases[i].Utf8) << cases[i].What;
-        EXPECT_EQ(decoder.ToUtf8(cases[i].Gbk), cases[i].Utf8) << cases[i].What;
     }
 }
 

@@ -233,7 +233,7 @@ TEST_F(VornExplainProgram, RefusesWhatIsNoCommentaryAndPrintsNothing) {
     struct Case {
         std::string Arguments;
         std::string Err;
-        std::string Input;  // standard input
+        std::string Input = "";  // standard input
     };
     const Case cases[] = {
         {large, large + ": larger than 4 MiB, not a commentary\n"},

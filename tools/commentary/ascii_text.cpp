@@ -1,4 +1,4 @@
-#include "gbk_decoding.h"
+#include "ascii_text.h"
 
 namespace commentary {
 

@@ -1,7 +1,8 @@
 #include "explain.h"
 
-#include "gbk_decoding.h"
+#include "ascii_text.h"
 #include "line_reader.h"
+#include "text_encoding.h"
 
 namespace commentary {
 
@@ -9,13 +10,14 @@ namespace {
 
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
+// The encodings a commentary arrives in: GBK as the library prints it, or UTF-8 when a
+// player's program has converted it.
 struct Decoding {
     bool Utf8;  // the commentary as a whole
-    GbkDecoder Gbk;
 
-    std::string Decode(const std::string& line, bool asUtf8) {
+    std::string Decode(const std::string& line, bool asUtf8) const {
         if (asUtf8 || IsAscii(line)) return line;
-        return Gbk.ToUtf8(line);
+        return GbkToUtf8(line);
     }
 };
 
@@ -37,7 +39,7 @@ Explanation ExplainLines(const std::string& commentary) {
     std::string text = commentary;
     if (text.compare(0, sizeof kByteOrderMark - 1, kByteOrderMark) == 0) text.erase(0, sizeof kByteOrderMark - 1);
     Explanation explanation;
-    Decoding decoding{IsValidUtf8(text), GbkDecoder()};
+    Decoding decoding{IsValidUtf8(text)};
     size_t start = 0;
     while (start < text.size()) {
         size_t lineBreak = text.find('\n', start);
