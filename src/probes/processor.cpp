@@ -25,10 +25,6 @@ const char* LogicalProcessorLine(const ProcessorFacts& facts) {
     return "CPU逻辑核心数:%d，支持超线程\n";
 }
 
-void PrintCoreCount(uint16_t count) {
-    if (count != 0) VornPrint("CPU物理核心数:%d\n", count);
-}
-
 }  // namespace
 
 bool IsAmdProcessor(const ProcessorFacts& facts) { return facts.ProcessorName[0] == 'A'; }
@@ -72,12 +68,6 @@ CoreEntries CountCoreEntries() {
     return entries;
 }
 
-uint16_t CountPhysicalCores() {
-    uint16_t count = CountCoreEntries().Count;
-    PrintCoreCount(count);
-    return count;
-}
-
 void AskProcessor(ProcessorAnswers* answers) {
     memset(answers, 0, sizeof *answers);
     SYSTEM_INFO system;
@@ -110,7 +100,7 @@ void ProbeProcessor(ProcessorFacts* facts) {
     VornPrint("CPU名称: %s\n", facts->ProcessorName);
 
     facts->PhysicalCores = answers.Cores.Count;
-    PrintCoreCount(facts->PhysicalCores);
+    if (facts->PhysicalCores != 0) VornPrint("CPU物理核心数:%d\n", facts->PhysicalCores);
     if (facts->PhysicalCores == 0) {
         facts->PhysicalCores = facts->LogicalProcessors;
         VornPrint("CPU物理核心数获得失败\nCPU逻辑核心数为:%d", facts->LogicalProcessors);

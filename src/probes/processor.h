@@ -40,12 +40,9 @@ void AskProcessor(ProcessorAnswers* answers);
 // Fills an all-zero record and prints what it found.
 void ProbeProcessor(ProcessorFacts* facts);
 
-// Counts the processor-core entries. Prints nothing.
+// Counts the processor-core entries of the platform's logical-processor information; 0 when
+// unknown. Prints nothing.
 CoreEntries CountCoreEntries();
-
-// Processor cores from the platform's logical-processor information; 0 when unknown.
-// Prints the count when it is not 0.
-uint16_t CountPhysicalCores();
 
 // The vendor tests of the system scorers: a name starting "A" is AMD, and "A...R" Ryzen.
 bool IsAmdProcessor(const ProcessorFacts& facts);

@@ -75,13 +75,6 @@ void MeasureDirectDraw(HMONITOR monitor, DirectDrawMeasurement* measurement) {
     FreeLibrary(library);
 }
 
-HRESULT QueryDirectDrawMemory(HMONITOR monitor, DWORD* bytes) {
-    DirectDrawMeasurement measurement;
-    MeasureDirectDraw(monitor, &measurement);
-    *bytes = measurement.TotalBytes;
-    return measurement.Measured ? S_OK : E_FAIL;
-}
-
 void MeasureAdapterVideoMemory(AdapterVideoMemory* memory) {
     memset(memory, 0, sizeof *memory);
     Direct3D direct3d;

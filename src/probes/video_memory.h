@@ -15,8 +15,6 @@ struct DirectDrawMeasurement {
 // Measures the device on `monitor`. Prints nothing.
 void MeasureDirectDraw(HMONITOR monitor, DirectDrawMeasurement* measurement);
 
-HRESULT QueryDirectDrawMemory(HMONITOR monitor, DWORD* bytes);
-
 // The measurement the video memory probe makes: DirectDraw on adapter 0's monitor.
 struct AdapterVideoMemory {
     bool Direct3DCreated;  // without Direct3D 9 there is no monitor and nothing is measured

@@ -48,7 +48,7 @@ uint32_t PhysicalCores() { return Processor().PhysicalCores; }
 uint32_t ClockMHz() { return Processor().ClockMHz; }
 uint32_t NameLength() { return (uint32_t)strnlen(Processor().ProcessorName, sizeof Processor().ProcessorName); }
 uint32_t InformationCalls() {
-    CountPhysicalCores();
+    CountCoreEntries();
     return (uint32_t)sim::Traced().LogicalProcessorInformationCalls;
 }
 uint32_t LockedSurfacesAfterDx9Graphics() {

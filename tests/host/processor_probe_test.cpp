@@ -1,5 +1,7 @@
 #include "probes/processor.h"
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -254,11 +256,19 @@ TEST_F(ProcessorProbeTest, CountsCoreEntriesOfTheLogicalProcessorInformation) {
         machine.Kernel.ProcessorInformation.Entries = CoreEntries(6);
         c.Apply(machine.Kernel.ProcessorInformation);
         Install();
-        EXPECT_EQ(CountPhysicalCores(), c.ExpectedCount) << c.What;
+        EXPECT_EQ(CountCoreEntries().Count, c.ExpectedCount) << c.What;
         EXPECT_EQ(sim::Traced().LogicalProcessorInformationCalls, c.ExpectedCalls) << c.What;
-        EXPECT_EQ(sim::Output(), c.ExpectedCount ? "CPU物理核心数:" + std::to_string(c.ExpectedCount) + "\n" : "")
-            << c.What;
+        EXPECT_EQ(sim::Output(), "") << c.What;
         ExpectNothingHeld();
+        // The probe prints the count it found, and no count line when it found none.
+        Install();
+        ProcessorFacts facts;
+        memset(&facts, 0, sizeof facts);
+        ProbeProcessor(&facts);
+        const std::string countLine = "CPU物理核心数:" + std::to_string(c.ExpectedCount) + "\n";
+        EXPECT_EQ(sim::Output().find(c.ExpectedCount ? countLine : "CPU物理核心数:") != std::string::npos,
+                  c.ExpectedCount != 0)
+            << c.What << "\n" << sim::Output();
     }
 }
 

@@ -87,9 +87,10 @@ TEST_F(VideoMemoryTest, BytesAreRoundedUpToAMultipleOf64MB) {
 TEST_F(VideoMemoryTest, MeasuresTheTotalLocalMemoryOfTheDeviceOnTheWantedMonitor) {
     machine.DDraw.TotalLocalBytes = 3221225472u;
     Install();
-    DWORD bytes = 7;
-    EXPECT_EQ(QueryDirectDrawMemory(kMonitor1, &bytes), S_OK);
-    EXPECT_EQ(bytes, 3221225472u);
+    DirectDrawMeasurement measurement;
+    MeasureDirectDraw(kMonitor1, &measurement);
+    EXPECT_TRUE(measurement.Measured);
+    EXPECT_EQ(measurement.TotalBytes, 3221225472u);
     GUID expected = MakeGuid(0xA);
     ExpectCreatedWith(&expected, "device on monitor 1");
     ExpectNothingHeld();
@@ -116,9 +117,10 @@ TEST_F(VideoMemoryTest, EveryFailureMeasuresNothing) {
         machine.DDraw.VidMemResult = S_OK;
         failure.Apply(machine.DDraw);
         Install();
-        DWORD bytes = 7;
-        EXPECT_EQ(QueryDirectDrawMemory(kMonitor1, &bytes), E_FAIL) << failure.What;
-        EXPECT_EQ(bytes, 0u) << failure.What;
+        DirectDrawMeasurement measurement;
+        MeasureDirectDraw(kMonitor1, &measurement);
+        EXPECT_FALSE(measurement.Measured) << failure.What;
+        EXPECT_EQ(measurement.TotalBytes, 0u) << failure.What;
         EXPECT_EQ(sim::Traced().DirectDrawCreateCalls, failure.CreateCalls) << failure.What;
         ExpectNothingHeld();
 
