@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "english_texts.h"
+#include "line_reader.h"
 #include "printed_texts.h"
 #include "text_pattern.h"
 
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using commentary::kEnglishTextCount;
 using commentary::kEnglishTexts;
+using commentary::SplitAtLineBreaks;
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -46,17 +48,6 @@ PrintedTextScan ScanSources() {
     for (const fs::path& file : files) add(file, "VornPrint");
     add(root / "tools/vornlv/main.cpp", "printf");
     return all;
-}
-
-std::vector<std::string> SplitAtLineBreaks(const std::string& text) {
-    std::vector<std::string> pieces(1);
-    for (char c : text) {
-        if (c == '\n')
-            pieces.emplace_back();
-        else
-            pieces.back() += c;
-    }
-    return pieces;
 }
 
 TEST(CommentaryTable, EveryTextTheSourcesCanPrintHasAnEnglishText) {

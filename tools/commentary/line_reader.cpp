@@ -20,17 +20,6 @@ struct LinePiece {
     bool EndsLine;
 };
 
-std::vector<std::string> SplitAtLineBreaks(const std::string& text) {
-    std::vector<std::string> pieces(1);
-    for (char c : text) {
-        if (c == '\n')
-            pieces.emplace_back();
-        else
-            pieces.back() += c;
-    }
-    return pieces;
-}
-
 std::vector<LinePiece> BuildPieces() {
     std::vector<LinePiece> pieces;
     for (size_t i = 0; i < kEnglishTextCount; ++i) {
@@ -67,6 +56,17 @@ struct Step {
 };
 
 }  // namespace
+
+std::vector<std::string> SplitAtLineBreaks(const std::string& text) {
+    std::vector<std::string> pieces(1);
+    for (char c : text) {
+        if (c == '\n')
+            pieces.emplace_back();
+        else
+            pieces.back() += c;
+    }
+    return pieces;
+}
 
 bool ReadLine(const std::string& line, std::string* english) {
     english->clear();

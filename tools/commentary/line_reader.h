@@ -3,11 +3,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace commentary {
 
 // True, with the English line in `english`, when the whole of `line` (UTF-8, without its
 // line break) is a run of the library's texts; trailing spaces and tabs are not needed.
 bool ReadLine(const std::string& line, std::string* english);
+
+// A text's pieces between its line breaks: "a\nb" is "a" and "b"; a text ending in a line
+// break ends in an empty piece.
+std::vector<std::string> SplitAtLineBreaks(const std::string& text);
 
 }  // namespace commentary
