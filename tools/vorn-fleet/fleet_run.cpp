@@ -21,10 +21,6 @@ int Fail(const std::string& what) {
 
 int JobsFor(const FleetOptions& options) { return options.Jobs > 0 ? options.Jobs : AvailableProcessors(); }
 
-bool OpenInput(const FleetOptions& options, FleetInput* input, std::string* error) {
-    return input->Open(options.Inputs, error);
-}
-
 NextTask TasksFrom(FleetInput& input) {
     return [&input](std::string* task) {
         PcSource source;
@@ -89,7 +85,7 @@ int RunGrade(const FleetOptions& options) {
     std::string error;
     if (!LoadOverrideSet(options.Before, &overrides, &error)) return Fail(error);
     FleetInput input;
-    if (!OpenInput(options, &input, &error)) return Fail(error);
+    if (!input.Open(options.Inputs, &error)) return Fail(error);
 
     bool commentary = options.Commentary;
     DoTask work = [&overrides, commentary](const std::string& task) {
@@ -120,7 +116,7 @@ int RunCompare(const FleetOptions& options) {
     if (!LoadOverrideSet(options.Before, &before, &error) || !LoadOverrideSet(options.After, &after, &error))
         return Fail(error);
     FleetInput input;
-    if (!OpenInput(options, &input, &error)) return Fail(error);
+    if (!input.Open(options.Inputs, &error)) return Fail(error);
 
     // Each worker details at most the list's length of moved PCs, so the first moved PCs of
     // the whole input are always among those detailed. The count is the worker's own copy.
@@ -194,7 +190,7 @@ int RunCompare(const FleetOptions& options) {
 int RunCheck(const FleetOptions& options) {
     FleetInput input;
     std::string error;
-    if (!OpenInput(options, &input, &error)) return Fail(error);
+    if (!input.Open(options.Inputs, &error)) return Fail(error);
     DoTask work = [](const std::string& task) {
         DescribedPc pc = DescribeTask(task);
         return pc.Ok ? std::string(1, kGraded) : std::string(1, kRefused) + pc.Error;
