@@ -57,16 +57,6 @@ struct Trace {
 };
 const Trace& Traced();
 
-// Registry helpers for building machines.
-extern const char* const kProcessorKey;  // HARDWARE\DESCRIPTION\System\CentralProcessor\0
-extern const char* const kVersionKey;    // SOFTWARE\Microsoft\Windows NT\CurrentVersion
-void SetRegistryDword(Machine& machine, const std::string& key, const std::string& name, DWORD value);
-// Stores the text with its terminator unless `terminated` is false.
-void SetRegistryString(Machine& machine, const std::string& key, const std::string& name, const std::string& text,
-                       bool terminated = true);
-void SetRegistryRaw(Machine& machine, const std::string& key, const std::string& name, DWORD type,
-                    const std::vector<unsigned char>& data);
-
 // Internal bookkeeping shared by the simulated platform's source files.
 namespace detail {
 Trace& MutableTrace();

@@ -46,7 +46,7 @@ PrintedTextScan ScanSources() {
         all.Problems.insert(all.Problems.end(), scan.Problems.begin(), scan.Problems.end());
     };
     for (const fs::path& file : files) add(file, "VornPrint");
-    add(root / "tools/vornlv/main.cpp", "printf");
+    add(root / "programs/vornlv/main.cpp", "printf");
     return all;
 }
 

@@ -245,7 +245,7 @@ TEST(ProfileFormats, TakesOneMebibyteAndRefusesOneByteMore) {
 }
 
 TEST(ProfileFormats, TheHeaderDescribesTheFieldsOfTheTable) {
-    std::ifstream header(fs::path(VORN_SOURCE_DIR) / "tools/profiles/profile.h");
+    std::ifstream header(fs::path(VORN_SOURCE_DIR) / "libs/profiles/profile.h");
     std::stringstream text;
     text << header.rdbuf();
     std::string expected, line;

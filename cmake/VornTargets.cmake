@@ -1,0 +1,128 @@
+# How every target of the project is made, in each of the three builds:
+#   host     g++ -m32 on Linux, the library over the simulated PC (presets host, tools, bench)
+#   windows  mingw-w64 i686, the real DLL, its programs and the Wine tests (preset win32)
+#   fuzz     clang-14 -m32 under libFuzzer (preset fuzz)
+# A folder's CMakeLists.txt lists its sources once and calls these; the build decides the rest.
+if(WIN32)
+  set(VORN_BUILD windows)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(VORN_BUILD fuzz)
+else()
+  set(VORN_BUILD host)
+endif()
+
+option(VORN_SANITIZE "Build host code and tests with ASan and UBSan" ON)
+# The release's host tools are optimised builds without sanitizers (preset tools); the
+# sanitizer builds stay the test builds.
+option(VORN_SHIP_TOOLS "Copy the host tools into dist/host" OFF)
+
+# Sources are UTF-8. The library's narrow literals are written as GBK (code page 936), the
+# encoding the commentary is read in; the tools' English texts and reports stay UTF-8.
+set(VORN_GBK_TEXT_FLAGS -finput-charset=UTF-8 -fexec-charset=GBK)
+set(VORN_UTF8_TEXT_FLAGS -finput-charset=UTF-8)
+
+if(VORN_BUILD STREQUAL "fuzz")
+  set(VORN_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(-O1 -g -Wall -Wextra ${VORN_FUZZ_SANITIZERS})
+  add_link_options(${VORN_FUZZ_SANITIZERS})
+else()
+  add_compile_options(-Wall -Wextra)
+  if(VORN_BUILD STREQUAL "host" AND VORN_SANITIZE)
+    set(VORN_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_compile_options(${VORN_SANITIZERS})
+    add_link_options(${VORN_SANITIZERS})
+  endif()
+endif()
+
+# clang writes narrow literals only as UTF-8, so the fuzzing build compiles a copy of each
+# source whose characters outside ASCII are written as octal escapes of their GBK bytes
+# (cmake/gbk-escape): the library then prints exactly the bytes of the other builds.
+# Headers hold no such characters and are read where they are.
+function(vorn_gbk_copies out_var)
+  set(copies)
+  foreach(source ${ARGN})
+    get_filename_component(source ${source} ABSOLUTE)
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+    set(copy ${CMAKE_BINARY_DIR}/gbk/${relative})
+    get_filename_component(folder ${copy} DIRECTORY)
+    add_custom_command(OUTPUT ${copy}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND perl ${CMAKE_SOURCE_DIR}/cmake/gbk-escape ${source} ${copy}
+      DEPENDS ${source} ${CMAKE_SOURCE_DIR}/cmake/gbk-escape
+      VERBATIM)
+    list(APPEND copies ${copy})
+  endforeach()
+  set(${out_var} ${copies} PARENT_SCOPE)
+endfunction()
+
+# The sources of a target as this build compiles them, and the flags for their texts.
+function(vorn_target_sources target texts)
+  if(VORN_BUILD STREQUAL "fuzz" AND texts STREQUAL "GBK")
+    vorn_gbk_copies(copies ${ARGN})
+    target_sources(${target} PRIVATE ${copies})
+    # A copy's own folder holds no headers: its includes are found beside the original.
+    set(folders)
+    foreach(source ${ARGN})
+      get_filename_component(folder ${source} ABSOLUTE)
+      get_filename_component(folder ${folder} DIRECTORY)
+      list(APPEND folders ${folder})
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
+    target_include_directories(${target} PRIVATE ${folders})
+  else()
+    target_sources(${target} PRIVATE ${ARGN})
+    if(texts STREQUAL "GBK")
+      target_compile_options(${target} PRIVATE ${VORN_GBK_TEXT_FLAGS})
+    else()
+      target_compile_options(${target} PRIVATE ${VORN_UTF8_TEXT_FLAGS})
+    endif()
+  endif()
+endfunction()
+
+# vorn_library(NAME [UTF8_TEXTS] SOURCES ...): a static library of the project. Its texts are
+# GBK unless UTF8_TEXTS says they are the tools' own UTF-8.
+function(vorn_library name)
+  cmake_parse_arguments(ARG "UTF8_TEXTS" "" "SOURCES" ${ARGN})
+  add_library(${name} STATIC)
+  if(ARG_UTF8_TEXTS)
+    vorn_target_sources(${name} UTF8 ${ARG_SOURCES})
+  else()
+    vorn_target_sources(${name} GBK ${ARG_SOURCES})
+  endif()
+  if(VORN_BUILD STREQUAL "fuzz")
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
+# vorn_program(NAME [UTF8_TEXTS] [SHIP] SOURCES ...): a program. SHIP: a host tool of the
+# release, copied into dist/host by the tools preset.
+function(vorn_program name)
+  cmake_parse_arguments(ARG "UTF8_TEXTS;SHIP" "" "SOURCES" ${ARGN})
+  add_executable(${name})
+  if(ARG_UTF8_TEXTS)
+    vorn_target_sources(${name} UTF8 ${ARG_SOURCES})
+  else()
+    vorn_target_sources(${name} GBK ${ARG_SOURCES})
+  endif()
+  target_include_directories(${name} PRIVATE ${VORN_GENERATED_DIR})
+  if(ARG_SHIP AND VORN_SHIP_TOOLS)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_SOURCE_DIR}/dist/host
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${CMAKE_SOURCE_DIR}/dist/host/${name})
+  endif()
+endfunction()
+
+# A GoogleTest program of the host build, its tests discovered into CTest.
+function(vorn_host_tests name)
+  cmake_parse_arguments(ARG "UTF8_TEXTS" "" "SOURCES" ${ARGN})
+  if(ARG_UTF8_TEXTS)
+    vorn_program(${name} UTF8_TEXTS SOURCES ${ARG_SOURCES})
+  else()
+    vorn_program(${name} SOURCES ${ARG_SOURCES})
+  endif()
+  target_link_libraries(${name} PRIVATE gtest gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  target_compile_definitions(${name} PRIVATE VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
