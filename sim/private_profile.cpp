@@ -48,7 +48,7 @@ bool ReadWholeFile(const char* fileName, std::string* text) {
 }
 
 // A file held in memory, as the disk would give it: a byte order mark is not part of the text.
-const std::string* HeldFile(const sim::ProfileFiles& files, const char* fileName) {
+const std::string* HeldFile(const sim::OverrideFiles& files, const char* fileName) {
     for (const auto& file : files.Files) {
         if (file.first != fileName) continue;
         if (file.second.compare(0, 3, "\xEF\xBB\xBF") != 0) return &file.second;
@@ -144,7 +144,7 @@ UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, 
     if (section == nullptr || key == nullptr || fileName == nullptr) return (UINT)defaultValue;
     std::string fromDisk;
     const std::string* text = &fromDisk;
-    if (const sim::ProfileFiles* files = sim::detail::ProfileFilesInUse()) {
+    if (const sim::OverrideFiles* files = sim::detail::OverrideFilesInUse()) {
         text = HeldFile(*files, fileName);
         if (text == nullptr) return (UINT)defaultValue;
     } else if (!ReadWholeFile(fileName, &fromDisk)) {

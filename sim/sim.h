@@ -20,10 +20,10 @@ void SetCommentaryWanted(bool wanted);
 // Override files held in memory, each under the name the library passes, such as
 // ".\\evalPerformance.ini"; a name not listed is a missing file. While a set is in use the
 // disk is not read. nullptr: read the files in the current directory.
-struct ProfileFiles {
+struct OverrideFiles {
     std::vector<std::pair<std::string, std::string>> Files;  // name, content
 };
-void UseProfileFiles(const ProfileFiles* files);
+void UseOverrideFiles(const OverrideFiles* files);
 
 // Bytes written through VornPrint since the last Install or TakeOutput.
 const std::string& Output();
@@ -66,7 +66,7 @@ void ObjectReleased();
 void NvapiInitialized();
 void NvapiUnloaded();
 void SetLastError(DWORD error);
-const ProfileFiles* ProfileFilesInUse();
+const OverrideFiles* OverrideFilesInUse();
 }  // namespace detail
 
 }  // namespace sim

@@ -12,14 +12,14 @@ int g_liveObjects = 0;
 int g_nvapiInitializations = 0;
 DWORD g_lastError = 0;
 bool g_commentaryWanted = true;
-const ProfileFiles* g_profileFiles = nullptr;
+const OverrideFiles* g_overrideFiles = nullptr;
 }  // namespace
 
 void SetCommentaryWanted(bool wanted) { g_commentaryWanted = wanted; }
-void UseProfileFiles(const ProfileFiles* files) { g_profileFiles = files; }
+void UseOverrideFiles(const OverrideFiles* files) { g_overrideFiles = files; }
 
 namespace detail {
-const ProfileFiles* ProfileFilesInUse() { return g_profileFiles; }
+const OverrideFiles* OverrideFilesInUse() { return g_overrideFiles; }
 }  // namespace detail
 
 int LoadedLibraryReferences();  // libraries.cpp

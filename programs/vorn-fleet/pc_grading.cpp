@@ -67,7 +67,7 @@ DescribedPc DescribePc(const PcSource& source) {
 }
 
 PcGrade GradePc(const sim::Machine& machine, const OverrideSet& overrides, bool withCommentary) {
-    sim::UseProfileFiles(&overrides.Files);
+    sim::UseOverrideFiles(&overrides.Files);
     sim::SetCommentaryWanted(withCommentary);
     sim::Install(machine);
     PcGrade grade;

@@ -10,7 +10,7 @@
 // The two override files of a folder, read once for the whole run.
 struct OverrideSet {
     std::string Folder;
-    sim::ProfileFiles Files;
+    sim::OverrideFiles Files;
 };
 
 // False, with `error` set, when a file that is there cannot be read or is absurdly large;

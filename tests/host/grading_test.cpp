@@ -16,7 +16,7 @@ class GradingTest : public SimTest {
 protected:
     void TearDown() override {
         sim::SetCommentaryWanted(true);
-        sim::UseProfileFiles(nullptr);
+        sim::UseOverrideFiles(nullptr);
         SimTest::TearDown();
     }
 };
@@ -113,8 +113,8 @@ TEST_F(GradingTest, OverrideFilesHeldInMemoryReplaceTheDisk) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        sim::ProfileFiles files{c.Files};
-        sim::UseProfileFiles(&files);
+        sim::OverrideFiles files{c.Files};
+        sim::UseOverrideFiles(&files);
         Install();
         GradingResult result = GradeThisPc();
         EXPECT_EQ(result.Dx9Graphics, c.Dx9Graphics);
@@ -122,7 +122,7 @@ TEST_F(GradingTest, OverrideFilesHeldInMemoryReplaceTheDisk) {
         // The library still asks for each value as it does on Windows.
         EXPECT_EQ(BoardReads(), (std::vector<std::string>{"8086|0412", "other file: .\\Tolkgameset.ini|BV|8gmax"}));
     }
-    sim::UseProfileFiles(nullptr);
+    sim::UseOverrideFiles(nullptr);
     Install();
     GradingResult fromDisk = GradeThisPc();
     EXPECT_EQ(fromDisk.Dx9Graphics, 5);
