@@ -1,4 +1,5 @@
-#include "code_page_936.h"
+// The conversions of Windows, through code page 936, giving what the host's iconv gives.
+#include "gbk_conversion.h"
 
 #include <windows.h>
 
@@ -24,18 +25,18 @@ std::string Utf8OfWide(const std::wstring& wide) {
     return utf8;
 }
 
-bool WideOfUtf8(const std::string& utf8, DWORD flags, std::wstring* wide) {
+bool WideOfUtf8(const std::string& utf8, std::wstring* wide) {
     wide->clear();
     if (utf8.empty()) return true;
-    int length = MultiByteToWideChar(CP_UTF8, flags, utf8.data(), (int)utf8.size(), NULL, 0);
+    int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), NULL, 0);
     if (length <= 0) return false;
     wide->resize((size_t)length);
-    return MultiByteToWideChar(CP_UTF8, flags, utf8.data(), (int)utf8.size(), &(*wide)[0], length) == length;
+    return MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), &(*wide)[0], length) == length;
 }
 
 }  // namespace
 
-std::string CodePage936ToUtf8(const std::string& gbk) {
+std::string ConvertGbkToUtf8(const std::string& gbk) {
     std::wstring wide;
     wide.reserve(gbk.size());
     for (size_t at = 0; at < gbk.size();) {
@@ -61,10 +62,10 @@ std::string CodePage936ToUtf8(const std::string& gbk) {
     return Utf8OfWide(wide);
 }
 
-bool Utf8ToCodePage936(const std::string& utf8, std::string* gbk) {
+bool ConvertUtf8ToGbk(const std::string& utf8, std::string* gbk) {
     gbk->clear();
     std::wstring wide;
-    if (!WideOfUtf8(utf8, 0, &wide)) return false;
+    if (!WideOfUtf8(utf8, &wide)) return false;
     if (wide.empty()) return true;
     BOOL usedDefault = FALSE;
     int length = WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), (int)wide.size(), NULL, 0, NULL,
@@ -74,9 +75,4 @@ bool Utf8ToCodePage936(const std::string& utf8, std::string* gbk) {
     WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), (int)wide.size(), &(*gbk)[0], length, NULL,
                         &usedDefault);
     return !usedDefault;
-}
-
-bool IsValidUtf8ByCodePage(const std::string& text) {
-    std::wstring wide;
-    return WideOfUtf8(text, MB_ERR_INVALID_CHARS, &wide);
 }
