@@ -5,8 +5,8 @@
 #include "probes/amd_ginf.h"
 #include "probes/nvidia.h"
 #include "probes/video_memory.h"
-#include "scoring/graphics_facts.h"
 #include "scoring/graphics_formulas.h"
+#include "scoring/nominal_memory.h"
 #include "scoring/scores.h"
 
 namespace {
