@@ -3,7 +3,7 @@
 #include <stdint.h>
 
 #include "platform.h"
-#include "scoring/graphics_facts.h"
+#include "probes/graphics_facts.h"
 
 enum GinfCommand : uint32_t {
     GinfVersion = 0,

@@ -3,7 +3,7 @@
 #include <stdint.h>
 
 #include "platform.h"
-#include "scoring/graphics_facts.h"
+#include "probes/graphics_facts.h"
 
 // The driver's answers, each left at its empty start when its query is missing or fails.
 // A query the driver does not hand out counts as failing with NVAPI_ERROR.

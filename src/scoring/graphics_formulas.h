@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "probes/adapter_identity.h"
-#include "scoring/graphics_facts.h"
+#include "probes/graphics_facts.h"
 
 // DX9C tier.
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scoring/graphics_facts.h"
+#include "probes/graphics_facts.h"
 
 // Prints the memory, shader and bus facts and, on a 192-bit bus, replaces a nominal memory
 // size by the usable one (4 GB boards only when IncludeFourGB is true).
