@@ -6,6 +6,7 @@
 #include "platform.h"
 #include "probes/os_version.h"
 #include "probes/processor.h"
+#include "scoring/score_arithmetic.h"
 
 namespace {
 
@@ -20,14 +21,6 @@ struct ProcessorScore {
 };
 
 uint16_t Smaller(uint16_t a, uint16_t b) { return a < b ? a : b; }
-
-// One point for every step the clock passes; a clock exactly on a step passes nothing.
-uint16_t ClockSteps(uint32_t clockMHz, const uint32_t* steps, int stepCount) {
-    uint16_t passed = 0;
-    for (int i = 0; i < stepCount; ++i)
-        if (clockMHz > steps[i]) ++passed;
-    return passed;
-}
 
 ProcessorScore AmdScore(const ProcessorFacts& facts) {
     static const uint32_t steps[] = {3350, 3750, 4050};
