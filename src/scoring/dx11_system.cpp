@@ -20,8 +20,6 @@ struct ProcessorScore {
     bool Lifted;
 };
 
-uint16_t Smaller(uint16_t a, uint16_t b) { return a < b ? a : b; }
-
 ProcessorScore AmdScore(const ProcessorFacts& facts) {
     static const uint32_t steps[] = {3350, 3750, 4050};
     bool moreThreadsThanCores = facts.LogicalProcessors > facts.PhysicalCores;

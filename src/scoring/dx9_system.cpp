@@ -91,5 +91,5 @@ uint16_t ScoreDx9System() {
 
     uint16_t processor = ProcessorScore(facts, version);
     uint16_t memory = MemoryScore(facts.PhysicalMemoryMB, wow64);
-    return processor < memory ? processor : memory;
+    return Smaller(processor, memory);
 }

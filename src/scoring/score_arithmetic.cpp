@@ -6,3 +6,5 @@ uint16_t ClockSteps(uint32_t clockMHz, const uint32_t* steps, int stepCount) {
         if (clockMHz > steps[i]) ++passed;
     return passed;
 }
+
+uint16_t Smaller(uint16_t a, uint16_t b) { return a < b ? a : b; }
