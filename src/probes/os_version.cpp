@@ -75,6 +75,6 @@ uint32_t AskVersionExMajor() {
     OSVERSIONINFOA version;
     memset(&version, 0, sizeof version);
     version.dwOSVersionInfoSize = sizeof version;
-    GetVersionExA(&version);
+    if (!GetVersionExA(&version)) return 0;
     return version.dwMajorVersion;
 }

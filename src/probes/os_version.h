@@ -45,5 +45,5 @@ void AskIsWow64Process(Wow64Answer* answer);
 // True when this 32-bit process runs on a 64-bit edition of Windows.
 bool IsWow64();
 
-// GetVersionExA's dwMajorVersion; 0 when the call writes nothing.
+// GetVersionExA's dwMajorVersion; 0 when the call fails. Prints nothing.
 uint32_t AskVersionExMajor();
