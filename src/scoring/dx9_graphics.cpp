@@ -16,7 +16,6 @@ const uint16_t kHighestScore = 12;
 // Without an override value: the bound of a board that could not be probed, or the score
 // of an Intel board.
 const uint32_t kNvidiaWithoutShadersBound = 3;
-const uint32_t kAmdWithoutGinfBound = 4;
 const uint32_t kIntelScore = 2;
 
 uint16_t AtMost(uint32_t value, uint32_t bound) { return (uint16_t)(value < bound ? value : bound); }
@@ -45,7 +44,7 @@ uint16_t ScoreNvidia(const AdapterIdentity& identity) {
 uint16_t ScoreAmd(const AdapterIdentity& identity) {
     GraphicsFacts facts = {};
     if (ProbeAmd(&facts)) return Dx9AmdScore(facts);
-    uint32_t bound = ReadBoardOverride(identity, kAmdWithoutGinfBound);
+    uint32_t bound = ReadBoardOverride(identity, kAmdWithoutGinfDefault);
     return AtMost(ScoreByMemoryOnly(ProbeVideoMemoryMB()), bound);
 }
 
