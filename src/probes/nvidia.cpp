@@ -76,8 +76,7 @@ void AskNvidiaDriver(NvidiaAnswers* answers) {
     answers->InitializeStatus = NVAPI_ERROR;
     HMODULE library = LoadSystemLibrary("nvapi.dll");
     if (library == NULL) return;
-    NvapiQueryInterfaceFn queryInterface = reinterpret_cast<NvapiQueryInterfaceFn>(
-        reinterpret_cast<void*>(GetProcAddress(library, "nvapi_QueryInterface")));
+    NvapiQueryInterfaceFn queryInterface = LookUp<NvapiQueryInterfaceFn>(library, "nvapi_QueryInterface");
     NvapiInitializeFn initialize =
         queryInterface != NULL ? Resolve<NvapiInitializeFn>(queryInterface, NvapiIdInitialize) : NULL;
     if (initialize == NULL) {

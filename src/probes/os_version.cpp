@@ -5,6 +5,7 @@
 
 #include "platform.h"
 #include "probes/registry_read.h"
+#include "probes/system_library.h"
 
 namespace {
 
@@ -53,10 +54,7 @@ void ProbeOsVersion(OsVersion* version) {
 void AskIsWow64Process(Wow64Answer* answer) {
     memset(answer, 0, sizeof *answer);
     HMODULE kernel = GetModuleHandleA("kernel32");
-    IsWow64ProcessFn isWow64Process =
-        kernel == NULL ? NULL
-                       : reinterpret_cast<IsWow64ProcessFn>(
-                             reinterpret_cast<void*>(GetProcAddress(kernel, "IsWow64Process")));
+    IsWow64ProcessFn isWow64Process = kernel == NULL ? NULL : LookUp<IsWow64ProcessFn>(kernel, "IsWow64Process");
     if (isWow64Process == NULL) return;
     answer->Exported = true;
     BOOL wow64 = FALSE;

@@ -5,6 +5,7 @@
 
 #include "platform.h"
 #include "probes/registry_read.h"
+#include "probes/system_library.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ CoreEntries CountCoreEntries() {
     CoreEntries entries = {false, 0};
     HMODULE kernel = GetModuleHandleA("kernel32");
     if (kernel == NULL) return entries;
-    GetLogicalProcessorInformationFn getInformation = reinterpret_cast<GetLogicalProcessorInformationFn>(
-        reinterpret_cast<void*>(GetProcAddress(kernel, "GetLogicalProcessorInformation")));
+    GetLogicalProcessorInformationFn getInformation =
+        LookUp<GetLogicalProcessorInformationFn>(kernel, "GetLogicalProcessorInformation");
     if (getInformation == NULL) return entries;
     entries.Exported = true;
 
