@@ -32,6 +32,6 @@ struct NvidiaAnswers {
 // unloads it again. Prints nothing.
 void AskNvidiaDriver(NvidiaAnswers* answers);
 
-// Describes the first GPU the NVIDIA driver enumerates into an all-zero record. True when
-// the clock query succeeded, the only case in which MemoryMB is set.
-bool ProbeNvidia(GraphicsFacts* facts);
+// Describes the first GPU the NVIDIA driver enumerates into an all-zero record. MemoryMB is
+// set only when the clock query succeeded, and is 0 otherwise.
+void ProbeNvidia(GraphicsFacts* facts);
