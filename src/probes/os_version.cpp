@@ -23,7 +23,7 @@ void ReadVersionText(HKEY key, WindowsVersionValues* values) {
     unsigned char* text = ReadRegistryBytes(key, "CurrentVersion", &length);
     if (text == NULL) return;
     values->TextFound = true;
-    values->TextLength = length < VersionTextBytes ? length : (uint32_t)VersionTextBytes;
+    values->TextLength = length < kVersionTextBytes ? length : (uint32_t)kVersionTextBytes;
     memcpy(values->Text, text, values->TextLength);
     free(text);
 }
