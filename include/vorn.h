@@ -33,9 +33,9 @@ extern "C" {
 #define VORN_CALL
 #endif
 
-#if defined(VORN_BUILDING_LIBRARY) && defined(_WIN32)
-#define VORN_API __declspec(dllexport)
-#elif defined(_WIN32) && !defined(VORN_STATIC)
+/* Vorn.dll exports VornLV through its module-definition file, Vorn.def. A program that links
+ * the library statically defines VORN_STATIC. */
+#if defined(_WIN32) && !defined(VORN_STATIC)
 #define VORN_API __declspec(dllimport)
 #else
 #define VORN_API

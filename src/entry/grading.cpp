@@ -7,11 +7,10 @@
 #include "platform.h"
 #include "probes/os_version.h"
 #include "probes/system_library.h"
+#include "scoring/score_arithmetic.h"
 #include "scoring/scores.h"
 
 namespace {
-
-uint16_t Smaller(uint16_t a, uint16_t b) { return a < b ? a : b; }
 
 // The DX11 tier is skipped on Windows XP and Server 2003. A failing version call reads as
 // major version 0, which grades both tiers, as the registry-based scorers then also do.

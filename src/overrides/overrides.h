@@ -13,5 +13,9 @@ uint32_t ReadLegacyNvidiaFlag(const AdapterIdentity& identity);
 // The board's own entry in .\evalPerformance.ini: section VendorKey, key DeviceKey.
 uint32_t ReadBoardOverride(const AdapterIdentity& identity, uint32_t defaultValue);
 
+// The board entry of an AMD board without GINF when the file has none. One entry serves both
+// tiers: it caps the DX9C memory-only score, and below 6 it is the DX11 score 0.
+const uint32_t kAmdWithoutGinfDefault = 4;
+
 // "8gmax" of section "BV" in .\Tolkgameset.ini; default 0.
 uint32_t ReadEightGigabyteCap();

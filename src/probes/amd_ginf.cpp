@@ -188,7 +188,7 @@ void AskEveryGinfCommand(GinfAnswers* answers) {
     memset(answers, 0, sizeof *answers);
     answers->Opening = EstablishGinfChannel();
     if (answers->Opening == GinfOpening::Opened)
-        for (uint32_t command = 0; command < GinfCommandCount; ++command)
+        for (uint32_t command = 0; command < kGinfCommandCount; ++command)
             answers->Status[command] = QueryGinf(command, &answers->Answer[command]);
     CloseGinfChannel();
 }

@@ -3,7 +3,7 @@
 #include <stdint.h>
 
 #include "platform.h"
-#include "scoring/graphics_facts.h"
+#include "probes/graphics_facts.h"
 
 enum GinfCommand : uint32_t {
     GinfVersion = 0,
@@ -14,7 +14,7 @@ enum GinfCommand : uint32_t {
     GinfCoreClock = 5,
     GinfMemoryClock = 6,
 };
-const uint32_t GinfCommandCount = 7;
+const uint32_t kGinfCommandCount = 7;
 
 // Describes an AMD board into an all-zero record through the driver's GINF channel. True
 // when a shader count was obtained. The channel exists only inside one call.
@@ -34,8 +34,8 @@ HRESULT QueryGinf(uint32_t command, uint32_t* output);
 // Every command's answer, the channel opened and closed as the probe does it.
 struct GinfAnswers {
     GinfOpening Opening;
-    HRESULT Status[GinfCommandCount];  // when Opened
-    uint32_t Answer[GinfCommandCount];  // 0 unless the driver wrote one
+    HRESULT Status[kGinfCommandCount];  // when Opened
+    uint32_t Answer[kGinfCommandCount];  // 0 unless the driver wrote one
 };
 
 // Opens the channel, sends every command once, in the order of their codes, and closes it.

@@ -8,8 +8,7 @@ bool CreateDirect3D(Direct3D* direct3d) {
     direct3d->Library = LoadSystemLibrary("d3d9.dll");
     direct3d->Object = NULL;
     if (direct3d->Library != NULL) {
-        Direct3DCreate9Fn create =
-            reinterpret_cast<Direct3DCreate9Fn>(reinterpret_cast<void*>(GetProcAddress(direct3d->Library, "Direct3DCreate9")));
+        Direct3DCreate9Fn create = LookUp<Direct3DCreate9Fn>(direct3d->Library, "Direct3DCreate9");
         if (create != NULL) direct3d->Object = create(D3D_SDK_VERSION);
     }
     if (direct3d->Object == NULL) ReleaseDirect3D(direct3d);

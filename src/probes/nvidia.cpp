@@ -76,8 +76,7 @@ void AskNvidiaDriver(NvidiaAnswers* answers) {
     answers->InitializeStatus = NVAPI_ERROR;
     HMODULE library = LoadSystemLibrary("nvapi.dll");
     if (library == NULL) return;
-    NvapiQueryInterfaceFn queryInterface = reinterpret_cast<NvapiQueryInterfaceFn>(
-        reinterpret_cast<void*>(GetProcAddress(library, "nvapi_QueryInterface")));
+    NvapiQueryInterfaceFn queryInterface = LookUp<NvapiQueryInterfaceFn>(library, "nvapi_QueryInterface");
     NvapiInitializeFn initialize =
         queryInterface != NULL ? Resolve<NvapiInitializeFn>(queryInterface, NvapiIdInitialize) : NULL;
     if (initialize == NULL) {
@@ -98,11 +97,11 @@ void AskNvidiaDriver(NvidiaAnswers* answers) {
     FreeLibrary(library);
 }
 
-bool ProbeNvidia(GraphicsFacts* facts) {
+void ProbeNvidia(GraphicsFacts* facts) {
     facts->MemoryMB = 0;
     NvidiaAnswers answers;
     AskNvidiaDriver(&answers);
-    if (!answers.DriverFound || answers.InitializeStatus != NVAPI_OK) return false;
+    if (!answers.DriverFound || answers.InitializeStatus != NVAPI_OK) return;
 
     facts->ShaderCount = (uint16_t)answers.CoreCount;
     char printable[NVAPI_SHORT_STRING_MAX];
@@ -117,7 +116,6 @@ bool ProbeNvidia(GraphicsFacts* facts) {
     uint32_t memoryClockMHz = answers.Clocks.domain[NVAPI_GPU_PUBLIC_CLOCK_MEMORY].FrequencyKHz / 1000;
     if (answers.MemoryType > kLastUnhalvedCode) memoryClockMHz /= 2;
     facts->MemoryClockMHz = (uint16_t)memoryClockMHz;
-    if (answers.ClockStatus != NVAPI_OK) return false;
+    if (answers.ClockStatus != NVAPI_OK) return;
     facts->MemoryMB = (uint16_t)(answers.FrameBufferKB / 1024);
-    return true;
 }

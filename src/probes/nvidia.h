@@ -3,7 +3,7 @@
 #include <stdint.h>
 
 #include "platform.h"
-#include "scoring/graphics_facts.h"
+#include "probes/graphics_facts.h"
 
 // The driver's answers, each left at its empty start when its query is missing or fails.
 // A query the driver does not hand out counts as failing with NVAPI_ERROR.
@@ -32,6 +32,6 @@ struct NvidiaAnswers {
 // unloads it again. Prints nothing.
 void AskNvidiaDriver(NvidiaAnswers* answers);
 
-// Describes the first GPU the NVIDIA driver enumerates into an all-zero record. True when
-// the clock query succeeded, the only case in which MemoryMB is set.
-bool ProbeNvidia(GraphicsFacts* facts);
+// Describes the first GPU the NVIDIA driver enumerates into an all-zero record. MemoryMB is
+// set only when the clock query succeeded, and is 0 otherwise.
+void ProbeNvidia(GraphicsFacts* facts);

@@ -5,6 +5,7 @@
 
 #include "platform.h"
 #include "probes/registry_read.h"
+#include "probes/system_library.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void ReadVersionText(HKEY key, WindowsVersionValues* values) {
     unsigned char* text = ReadRegistryBytes(key, "CurrentVersion", &length);
     if (text == NULL) return;
     values->TextFound = true;
-    values->TextLength = length < VersionTextBytes ? length : (uint32_t)VersionTextBytes;
+    values->TextLength = length < kVersionTextBytes ? length : (uint32_t)kVersionTextBytes;
     memcpy(values->Text, text, values->TextLength);
     free(text);
 }
@@ -53,10 +54,7 @@ void ProbeOsVersion(OsVersion* version) {
 void AskIsWow64Process(Wow64Answer* answer) {
     memset(answer, 0, sizeof *answer);
     HMODULE kernel = GetModuleHandleA("kernel32");
-    IsWow64ProcessFn isWow64Process =
-        kernel == NULL ? NULL
-                       : reinterpret_cast<IsWow64ProcessFn>(
-                             reinterpret_cast<void*>(GetProcAddress(kernel, "IsWow64Process")));
+    IsWow64ProcessFn isWow64Process = kernel == NULL ? NULL : LookUp<IsWow64ProcessFn>(kernel, "IsWow64Process");
     if (isWow64Process == NULL) return;
     answer->Exported = true;
     BOOL wow64 = FALSE;
@@ -75,6 +73,6 @@ uint32_t AskVersionExMajor() {
     OSVERSIONINFOA version;
     memset(&version, 0, sizeof version);
     version.dwOSVersionInfoSize = sizeof version;
-    GetVersionExA(&version);
+    if (!GetVersionExA(&version)) return 0;
     return version.dwMajorVersion;
 }

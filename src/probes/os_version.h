@@ -9,7 +9,7 @@ struct OsVersion {
 };
 
 // The first bytes of "CurrentVersion" that are kept: the probe reads positions 0 and 2.
-const size_t VersionTextBytes = 32;
+const size_t kVersionTextBytes = 32;
 
 // The registry's version values under SOFTWARE\Microsoft\Windows NT\CurrentVersion.
 struct WindowsVersionValues {
@@ -19,7 +19,7 @@ struct WindowsVersionValues {
     uint32_t Minor;
     bool TextFound;   // "CurrentVersion", whatever its type
     uint32_t TextLength;  // bytes kept in Text, the terminator included when the value has one
-    unsigned char Text[VersionTextBytes];
+    unsigned char Text[kVersionTextBytes];
 };
 
 // The grading reads "CurrentVersion" only without a major version number; a description of
@@ -45,5 +45,5 @@ void AskIsWow64Process(Wow64Answer* answer);
 // True when this 32-bit process runs on a 64-bit edition of Windows.
 bool IsWow64();
 
-// GetVersionExA's dwMajorVersion; 0 when the call writes nothing.
+// GetVersionExA's dwMajorVersion; 0 when the call fails. Prints nothing.
 uint32_t AskVersionExMajor();

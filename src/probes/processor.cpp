@@ -5,6 +5,7 @@
 
 #include "platform.h"
 #include "probes/registry_read.h"
+#include "probes/system_library.h"
 
 namespace {
 
@@ -12,11 +13,11 @@ typedef BOOL(WINAPI* GetLogicalProcessorInformationFn)(PSYSTEM_LOGICAL_PROCESSOR
                                                        DWORD* length);
 
 // A platform that keeps asking for a larger buffer would otherwise hang the game.
-const int MaxInformationCalls = 8;
+const int kMaxInformationCalls = 8;
 
 uint16_t PhysicalMemoryFromBytes(DWORDLONG totalBytes) {
     uint64_t megabytes = 64 * ((uint64_t)(totalBytes >> 26) + 1);
-    return megabytes > MaxPhysicalMemoryMB ? MaxPhysicalMemoryMB : (uint16_t)megabytes;
+    return megabytes > kMaxPhysicalMemoryMB ? kMaxPhysicalMemoryMB : (uint16_t)megabytes;
 }
 
 const char* LogicalProcessorLine(const ProcessorFacts& facts) {
@@ -37,8 +38,8 @@ CoreEntries CountCoreEntries() {
     CoreEntries entries = {false, 0};
     HMODULE kernel = GetModuleHandleA("kernel32");
     if (kernel == NULL) return entries;
-    GetLogicalProcessorInformationFn getInformation = reinterpret_cast<GetLogicalProcessorInformationFn>(
-        reinterpret_cast<void*>(GetProcAddress(kernel, "GetLogicalProcessorInformation")));
+    GetLogicalProcessorInformationFn getInformation =
+        LookUp<GetLogicalProcessorInformationFn>(kernel, "GetLogicalProcessorInformation");
     if (getInformation == NULL) return entries;
     entries.Exported = true;
 
@@ -46,7 +47,7 @@ CoreEntries CountCoreEntries() {
     DWORD allocated = 0;
     DWORD length = 0;
     bool succeeded = false;
-    for (int call = 0; call < MaxInformationCalls; ++call) {
+    for (int call = 0; call < kMaxInformationCalls; ++call) {
         if (getInformation(buffer, &length)) {
             succeeded = true;
             break;

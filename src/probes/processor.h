@@ -5,17 +5,17 @@
 
 #include "platform.h"
 
-const size_t ProcessorNameBytes = 50;
+const size_t kProcessorNameBytes = 50;
 
 struct ProcessorFacts {
     uint16_t PhysicalMemoryMB;  // a multiple of 64, at most 65472
     uint16_t LogicalProcessors;
     uint32_t ClockMHz;
     uint16_t PhysicalCores;     // never 0 after ProbeProcessor
-    char ProcessorName[ProcessorNameBytes];
+    char ProcessorName[kProcessorNameBytes];
 };
 
-const uint16_t MaxPhysicalMemoryMB = 65472;
+const uint16_t kMaxPhysicalMemoryMB = 65472;
 
 // What the platform's logical-processor information says of the processor cores.
 struct CoreEntries {
@@ -30,7 +30,7 @@ struct ProcessorAnswers {
     bool MhzFound;             // the registry's "~MHz", up to 4 bytes of it
     uint32_t Mhz;
     bool NameFound;            // the registry's "ProcessorNameString", as ProcessorName holds it
-    char Name[ProcessorNameBytes];
+    char Name[kProcessorNameBytes];
     CoreEntries Cores;
 };
 

@@ -29,11 +29,6 @@ BOOL WINAPI RememberDeviceOnMonitor(GUID* guid, LPSTR, LPSTR, LPVOID context, HM
     return TRUE;
 }
 
-template <typename Function>
-Function LookUp(HMODULE library, const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-}
-
 bool MeasureLocalVideoMemory(IDirectDraw* directDraw, DWORD* bytes) {
     IDirectDraw7* directDraw7 = NULL;
     if (FAILED(directDraw->QueryInterface(kIidDirectDraw7, reinterpret_cast<void**>(&directDraw7))) ||

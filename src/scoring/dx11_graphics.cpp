@@ -5,8 +5,8 @@
 #include "probes/amd_ginf.h"
 #include "probes/nvidia.h"
 #include "probes/video_memory.h"
-#include "scoring/graphics_facts.h"
 #include "scoring/graphics_formulas.h"
+#include "scoring/nominal_memory.h"
 #include "scoring/scores.h"
 
 namespace {
@@ -14,8 +14,6 @@ namespace {
 // One device is graded as a 192-bit board whatever bus width its driver reports.
 const uint32_t kDeviceWithNarrowerBus = 0x13C2;
 const uint16_t kNarrowerBusBits = 192;
-// Without an override value, an AMD board without GINF does not reach the tier.
-const uint32_t kAmdWithoutGinfValue = 4;
 
 const char* const kTooLittleMemory = "显存不足1G，多数DX11游戏会发生爆显存导致FPS不稳定\n";
 const char* const kSlowMemory = "未配备800Mhz以上的GDDR3显存，是不达DX11游戏的最低要求的\n";
@@ -48,7 +46,7 @@ uint16_t ScoreAmd(const AdapterIdentity& identity) {
     GraphicsFacts facts = {};
     if (!ProbeAmd(&facts)) {
         VornPrint("本机为ATI显卡\t");
-        uint32_t value = ReadBoardOverride(identity, kAmdWithoutGinfValue);
+        uint32_t value = ReadBoardOverride(identity, kAmdWithoutGinfDefault);
         return Dx11AmdFallbackScore(value, ProbeVideoMemoryMB());
     }
     if (!PassesDx11AmdGate(facts)) return 0;

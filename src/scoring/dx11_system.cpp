@@ -6,11 +6,12 @@
 #include "platform.h"
 #include "probes/os_version.h"
 #include "probes/processor.h"
+#include "scoring/score_arithmetic.h"
 
 namespace {
 
 // Without an operator's value, a machine with about 8 GB is held to this.
-const uint16_t DefaultEightGigabyteCap = 5;
+const uint16_t kDefaultEightGigabyteCap = 5;
 
 struct ProcessorScore {
     uint16_t Points;
@@ -18,16 +19,6 @@ struct ProcessorScore {
     // processor earns neither the clock step nor the Windows 10 bonus.
     bool Lifted;
 };
-
-uint16_t Smaller(uint16_t a, uint16_t b) { return a < b ? a : b; }
-
-// One point for every step the clock passes; a clock exactly on a step passes nothing.
-uint16_t ClockSteps(uint32_t clockMHz, const uint32_t* steps, int stepCount) {
-    uint16_t passed = 0;
-    for (int i = 0; i < stepCount; ++i)
-        if (clockMHz > steps[i]) ++passed;
-    return passed;
-}
 
 ProcessorScore AmdScore(const ProcessorFacts& facts) {
     static const uint32_t steps[] = {3350, 3750, 4050};
@@ -93,7 +84,7 @@ uint16_t ApplyMemoryCap(ProcessorScore processor, uint16_t memoryMB, bool wow64,
 
     // Only the low 16 bits count, so a value of 65536 means no value.
     uint16_t operatorCap = (uint16_t)ReadEightGigabyteCap();
-    return Smaller(points, operatorCap != 0 ? operatorCap : DefaultEightGigabyteCap);
+    return Smaller(points, operatorCap != 0 ? operatorCap : kDefaultEightGigabyteCap);
 }
 
 }  // namespace

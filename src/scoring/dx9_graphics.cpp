@@ -1,14 +1,13 @@
 // The DX9C graphics score: the board of display adapter 0, by vendor.
-#include <string.h>
-
 #include "overrides/overrides.h"
 #include "platform.h"
 #include "probes/adapter_identity.h"
 #include "probes/amd_ginf.h"
 #include "probes/nvidia.h"
+#include "probes/os_version.h"
 #include "probes/video_memory.h"
-#include "scoring/graphics_facts.h"
 #include "scoring/graphics_formulas.h"
+#include "scoring/nominal_memory.h"
 #include "scoring/scores.h"
 
 namespace {
@@ -17,19 +16,9 @@ const uint16_t kHighestScore = 12;
 // Without an override value: the bound of a board that could not be probed, or the score
 // of an Intel board.
 const uint32_t kNvidiaWithoutShadersBound = 3;
-const uint32_t kAmdWithoutGinfBound = 4;
 const uint32_t kIntelScore = 2;
 
 uint16_t AtMost(uint32_t value, uint32_t bound) { return (uint16_t)(value < bound ? value : bound); }
-
-// A failed version call reads as major version 0, so the Windows XP penalty is not taken.
-uint32_t PlatformMajorVersion() {
-    OSVERSIONINFOA version;
-    memset(&version, 0, sizeof version);
-    version.dwOSVersionInfoSize = sizeof version;
-    if (!GetVersionExA(&version)) return 0;
-    return version.dwMajorVersion;
-}
 
 uint16_t ScoreNvidia(const AdapterIdentity& identity) {
     GraphicsFacts facts = {};
@@ -48,13 +37,14 @@ uint16_t ScoreNvidia(const AdapterIdentity& identity) {
     }
     VornPrint("Kepler-DX11架构显卡\n");
     CorrectNominalMemory(&facts, false);
-    return Dx9KeplerScore(facts, PlatformMajorVersion());
+    // A failed version call reads as major version 0, so the Windows XP penalty is not taken.
+    return Dx9KeplerScore(facts, AskVersionExMajor());
 }
 
 uint16_t ScoreAmd(const AdapterIdentity& identity) {
     GraphicsFacts facts = {};
     if (ProbeAmd(&facts)) return Dx9AmdScore(facts);
-    uint32_t bound = ReadBoardOverride(identity, kAmdWithoutGinfBound);
+    uint32_t bound = ReadBoardOverride(identity, kAmdWithoutGinfDefault);
     return AtMost(ScoreByMemoryOnly(ProbeVideoMemoryMB()), bound);
 }
 

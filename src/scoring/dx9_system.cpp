@@ -3,16 +3,9 @@
 #include "platform.h"
 #include "probes/os_version.h"
 #include "probes/processor.h"
+#include "scoring/score_arithmetic.h"
 
 namespace {
-
-// One point for every step the clock passes; a clock exactly on a step passes nothing.
-uint16_t ClockSteps(uint32_t clockMHz, const uint32_t* steps, int stepCount) {
-    uint16_t passed = 0;
-    for (int i = 0; i < stepCount; ++i)
-        if (clockMHz > steps[i]) ++passed;
-    return passed;
-}
 
 uint16_t RyzenBonus(const ProcessorFacts& facts) { return IsRyzenProcessor(facts) ? 2 : 0; }
 
@@ -98,5 +91,5 @@ uint16_t ScoreDx9System() {
 
     uint16_t processor = ProcessorScore(facts, version);
     uint16_t memory = MemoryScore(facts.PhysicalMemoryMB, wow64);
-    return processor < memory ? processor : memory;
+    return Smaller(processor, memory);
 }

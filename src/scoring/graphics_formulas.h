@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "probes/adapter_identity.h"
-#include "scoring/graphics_facts.h"
+#include "probes/graphics_facts.h"
 
 // DX9C tier.
 
@@ -21,6 +21,8 @@ uint16_t Dx9AmdShaderScore(const GraphicsFacts& facts);
 uint16_t Dx9AmdMemoryScore(const GraphicsFacts& facts);
 // The smaller of the two, at most 12.
 uint16_t Dx9AmdScore(const GraphicsFacts& facts);
+// Boards that could not be probed, by their video memory alone: 3 to 9. Prints the size.
+uint16_t ScoreByMemoryOnly(uint16_t memoryMB);
 
 // DX11 tier.
 

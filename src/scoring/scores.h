@@ -7,6 +7,3 @@ uint16_t ScoreDx9Graphics();   // 0 to 12
 uint16_t ScoreDx9System();     // 1 to 10
 uint16_t ScoreDx11Graphics();  // 0 to 10
 uint16_t ScoreDx11System();    // 0 to 9
-
-// Memory-only DX9C score of a board that could not be probed; prints the size.
-uint16_t ScoreByMemoryOnly(uint16_t memoryMB);

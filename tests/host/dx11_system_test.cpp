@@ -158,7 +158,7 @@ TEST_F(Dx11SystemTest, MemoryCap) {
         {"8000 MB, 32-bit", Memory(8000, 10, false), CapOne, 3, false},
         {"8192 MB, 32-bit", Memory(8192, 10, false), CapOne, 3, false},
         {"8256 MB, 32-bit", Memory(8256, 10, false), NoFile, 3, false},
-        {"largest size, 32-bit", Memory(MaxPhysicalMemoryMB, 10, false), NoFile, 3, false},
+        {"largest size, 32-bit", Memory(kMaxPhysicalMemoryMB, 10, false), NoFile, 3, false},
         {"8000 MB, Windows 10", Memory(8000, 10, true), NoFile, 5, true},
         {"8064 MB, Windows 10", Memory(8064, 10, true), NoFile, 5, true},
         {"8192 MB, Windows 10", Memory(8192, 10, true), NoFile, 5, true},

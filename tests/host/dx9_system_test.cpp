@@ -151,7 +151,7 @@ TEST_F(Dx9SystemTest, MemoryBands) {
         {"8000 MB", Memory(8000, 10, true), 10},
         {"8192 MB", Memory(8192, 10, false), 10},
         {"8256 MB", Memory(8256, 10, true), 10},
-        {"largest size", Memory(MaxPhysicalMemoryMB, 10, true), 10},
+        {"largest size", Memory(kMaxPhysicalMemoryMB, 10, true), 10},
         // Only versions 6 and 10 ask for the bitness; elsewhere the flag stays false.
         {"XP on a 64-bit system", {Ryzen, 4, 8, 3600, 4096, 5, 1, true}, 8},
         {"version 0 on a 64-bit system", Memory(4096, 0, true), 8},

@@ -1,4 +1,4 @@
-#include "scoring/graphics_facts.h"
+#include "scoring/nominal_memory.h"
 
 #include <string>
 

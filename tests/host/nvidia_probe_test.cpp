@@ -48,16 +48,16 @@ protected:
     }
 
     // Installs the machine and probes into a fresh all-zero record.
-    bool Probe(GraphicsFacts* facts) {
+    void Probe(GraphicsFacts* facts) {
         Install();
         std::memset(facts, 0, sizeof *facts);
-        return ProbeNvidia(facts);
+        ProbeNvidia(facts);
     }
 };
 
 TEST_F(NvidiaProbeTest, DescribesAWorkingBoard) {
     GraphicsFacts facts;
-    EXPECT_TRUE(Probe(&facts));
+    Probe(&facts);
     ExpectFacts(facts, {2048, 1536, 1, 1215, 1752, 256}, "working board");
     EXPECT_EQ(sim::Output(), "本机为 GeForce GTX 770 显卡\n显存类型GDDR5\t");
     ExpectNothingHeld();
@@ -91,7 +91,7 @@ TEST_F(NvidiaProbeTest, MemoryTypeCodesPrintTheirTypeAndDecideTheClassAndTheCloc
     for (const MemoryTypeCase& c : cases) {
         machine.NvidiaDriver.MemoryType = {NVAPI_OK, (uint32_t)c.Code};
         GraphicsFacts facts;
-        EXPECT_TRUE(Probe(&facts));
+        Probe(&facts);
         std::string what = "code " + std::to_string(c.Code);
         ExpectFacts(facts, {2048, 1536, c.AdvancedBoard, 1215, c.MemoryClockMHz, 256}, what);
         EXPECT_EQ(sim::Output(), std::string("本机为 GeForce GTX 770 显卡\n") + c.Text + "\t") << what;
@@ -117,7 +117,7 @@ TEST_F(NvidiaProbeTest, SizesAndClocksAreConvertedRoundingDown) {
         machine.NvidiaDriver.MemoryClockKHz = c.MemoryKHz;
         machine.NvidiaDriver.MemoryType.Value = (uint32_t)c.MemoryType;
         GraphicsFacts facts;
-        EXPECT_TRUE(Probe(&facts));
+        Probe(&facts);
         std::string what = std::to_string(c.FrameBufferKB) + " KB";
         EXPECT_EQ(facts.MemoryMB, c.MemoryMB) << what;
         EXPECT_EQ(facts.CoreClockMHz, c.CoreClockMHz) << what;
@@ -143,7 +143,7 @@ TEST_F(NvidiaProbeTest, WithoutAWorkingDriverNothingIsPrintedAndOnlyTheMemoryIsW
         Install();
         GraphicsFacts facts;
         std::memset(&facts, 0x5A, sizeof facts);
-        EXPECT_FALSE(ProbeNvidia(&facts)) << failure.What;
+        ProbeNvidia(&facts);
         ExpectFacts(facts, {0, 0x5A5A, 0x5A, 0x5A5A, 0x5A5A, 0x5A5A}, failure.What);
         EXPECT_EQ(sim::Output(), "") << failure.What;
         ExpectNothingHeld();
@@ -159,21 +159,20 @@ TEST_F(NvidiaProbeTest, AFailingQueryLeavesItsOutputEmpty) {
     struct QueryFailure {
         uint32_t InterfaceId;
         void (*Fail)(sim::Nvapi&);
-        bool Result;
         Facts Expected;
         const std::string* Text;
     } failures[] = {
-        {NvapiIdGetPhysicalFrameBufferSize, [](sim::Nvapi& d) { d.FrameBufferKB.Status = NVAPI_ERROR; }, true,
+        {NvapiIdGetPhysicalFrameBufferSize, [](sim::Nvapi& d) { d.FrameBufferKB.Status = NVAPI_ERROR; },
          {0, 1536, 1, 1215, 1752, 256}, &kFullText},
-        {NvapiIdGetGpuCoreCount, [](sim::Nvapi& d) { d.CoreCount.Status = NVAPI_ERROR; }, true,
+        {NvapiIdGetGpuCoreCount, [](sim::Nvapi& d) { d.CoreCount.Status = NVAPI_ERROR; },
          {2048, 0, 1, 1215, 1752, 256}, &kFullText},
-        {NvapiIdGetFullName, [](sim::Nvapi& d) { d.NameStatus = NVAPI_ERROR; }, true,
+        {NvapiIdGetFullName, [](sim::Nvapi& d) { d.NameStatus = NVAPI_ERROR; },
          {2048, 1536, 1, 1215, 1752, 256}, &kNoNameText},
-        {NvapiIdGetBusWidth, [](sim::Nvapi& d) { d.BusWidthBits.Status = NVAPI_ERROR; }, true,
+        {NvapiIdGetBusWidth, [](sim::Nvapi& d) { d.BusWidthBits.Status = NVAPI_ERROR; },
          {2048, 1536, 1, 1215, 1752, 0}, &kFullText},
-        {NvapiIdGetMemoryType, [](sim::Nvapi& d) { d.MemoryType.Status = NVAPI_ERROR; }, true,
+        {NvapiIdGetMemoryType, [](sim::Nvapi& d) { d.MemoryType.Status = NVAPI_ERROR; },
          {2048, 1536, 1, 1215, 3505, 256}, &kNoTypeText},
-        {NvapiIdGetAllClockFrequencies, [](sim::Nvapi& d) { d.ClockStatus = NVAPI_ERROR; }, false,
+        {NvapiIdGetAllClockFrequencies, [](sim::Nvapi& d) { d.ClockStatus = NVAPI_ERROR; },
          {0, 1536, 1, 0, 0, 256}, &kFullText},
     };
     for (const QueryFailure& failure : failures) {
@@ -186,7 +185,7 @@ TEST_F(NvidiaProbeTest, AFailingQueryLeavesItsOutputEmpty) {
             GraphicsFacts facts;
             char id[32];
             snprintf(id, sizeof id, "0x%08X%s", (unsigned)failure.InterfaceId, missing ? " missing" : " failing");
-            EXPECT_EQ(Probe(&facts), failure.Result) << id;
+            Probe(&facts);
             ExpectFacts(facts, failure.Expected, id);
             EXPECT_EQ(sim::Output(), *failure.Text) << id;
             ExpectNothingHeld();
@@ -203,7 +202,7 @@ TEST_F(NvidiaProbeTest, WithoutEnumeratedGpusEveryQueryFails) {
         else
             machine.NvidiaDriver.GpuCount.Status = NVAPI_ERROR;
         GraphicsFacts facts;
-        EXPECT_FALSE(Probe(&facts));
+        Probe(&facts);
         ExpectFacts(facts, {0, 0, 1, 0, 0, 0}, missing ? "missing" : "failing");
         EXPECT_EQ(sim::Output(), "本机为  显卡\n显存类型检测错误显存类型 0\t");
         ExpectNothingHeld();
@@ -224,7 +223,7 @@ TEST_F(NvidiaProbeTest, TheNameIsPrintedAsAtMost63Characters) {
     for (const NameCase& c : cases) {
         machine.NvidiaDriver.FullName = c.FullName;
         GraphicsFacts facts;
-        EXPECT_TRUE(Probe(&facts));
+        Probe(&facts);
         EXPECT_EQ(sim::Output(), "本机为 " + c.Printed + " 显卡\n显存类型GDDR5\t") << c.FullName.size() << " bytes";
         ExpectNothingHeld();
     }
@@ -241,7 +240,7 @@ TEST_F(NvidiaProbeTest, OnlyTheFirstEnumeratedGpuIsDescribed) {
     second.GraphicsClockKHz = 1600000;
     second.MemoryClockKHz = 10000000;
     GraphicsFacts facts;
-    EXPECT_TRUE(Probe(&facts));
+    Probe(&facts);
     ExpectFacts(facts, {2048, 1536, 1, 1215, 1752, 256}, "first of two");
     EXPECT_EQ(sim::Output(), "本机为 GeForce GTX 770 显卡\n显存类型GDDR5\t");
     ExpectNothingHeld();

@@ -12,7 +12,3 @@ struct GraphicsFacts {
     uint16_t MemoryClockMHz;
     uint16_t BusWidthBits;
 };
-
-// Prints the memory, shader and bus facts and, on a 192-bit bus, replaces a nominal memory
-// size by the usable one (4 GB boards only when IncludeFourGB is true).
-void CorrectNominalMemory(GraphicsFacts* facts, bool IncludeFourGB);
