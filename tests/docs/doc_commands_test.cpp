@@ -1,0 +1,296 @@
+// The commands the README and docs/ show, run as written in a scratch checkout (the convention
+// is in docs/testing.md); those that cannot run here held to what their programs accept; and
+// the rest of the documentation held to the tree: the table of commands to the programs' usage,
+// the layout to the folders, the paths and links to what they name.
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "program_run.h"
+#include "shown_commands.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace docs_check;
+using test_support::ProgramOutcome;
+using test_support::Quoted;
+using test_support::ReadAll;
+using test_support::ScratchFolder;
+
+const fs::path kSource = VORN_SOURCE_DIR;
+
+// The README, then the pages of docs/ in the order of their names; paths from the checkout.
+std::vector<fs::path> Documents() {
+    std::vector<fs::path> pages;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kSource / "docs"))
+        if (entry.path().extension() == ".md") pages.push_back(fs::path("docs") / entry.path().filename());
+    std::sort(pages.begin(), pages.end());
+    pages.insert(pages.begin(), "README.md");
+    return pages;
+}
+
+// What a checkout holds after scripts/build beside its sources, made of this build's programs.
+struct ReleaseFile {
+    std::string Path;
+    std::string Built;
+    bool Program;
+};
+const ReleaseFile kReleaseFiles[] = {
+    {"dist/host/vorn-sim", VORN_SIM_PROGRAM, true},
+    {"dist/host/vorn-fleet", VORN_FLEET_PROGRAM, true},
+    {"dist/host/vorn-explain", VORN_EXPLAIN_PROGRAM, true},
+    {"dist/host/fleet-population", VORN_POPULATION_PROGRAM, true},
+    {"build/tools/sample-overrides", SAMPLE_OVERRIDES_PROGRAM, true},
+    {"dist/evalPerformance.sample.ini", VORN_SAMPLE_INI, false},
+};
+
+void LayCheckout(const fs::path& root) {
+    fs::copy(kSource / "examples", root / "examples", fs::copy_options::recursive);
+    for (const ReleaseFile& file : kReleaseFiles) {
+        fs::create_directories((root / file.Path).parent_path());
+        if (file.Program) fs::create_symlink(file.Built, root / file.Path);
+        else fs::copy_file(file.Built, root / file.Path);
+    }
+}
+
+// The commands that are not run here, by their first word: they build, run under Wine or on
+// Windows, or run for minutes to hours.
+enum class NotRun { No, Script, Vornlv, Build };
+
+NotRun NotRunKind(const std::string& program) {
+    if (program.rfind("scripts/", 0) == 0) return NotRun::Script;
+    if (program == "vornlv.exe" || program == "dist/win32/vornlv.exe") return NotRun::Vornlv;
+    if (program == "cmake" || program == "ctest") return NotRun::Build;
+    return NotRun::No;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += "  | " + line + "\n";
+    return text;
+}
+
+std::string Where(const fs::path& document, int line) { return document.string() + ":" + std::to_string(line); }
+
+bool Executable(const fs::path& path) {
+    std::error_code error;
+    fs::file_status status = fs::status(path, error);
+    return !error && fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_exec) != fs::perms::none;
+}
+
+TEST(ShownCommands, RunAsWrittenInAScratchCheckout) {
+    size_t ran = 0;
+    for (const fs::path& document : Documents()) {
+        ShownCommands shown = ReadShownCommands(ReadAll(kSource / document));
+        for (const std::string& fault : shown.Faults) ADD_FAILURE() << document.string() << ":" << fault;
+        ScratchFolder checkout("doc-checkout"), io("doc-io");
+        ASSERT_FALSE(checkout.Empty() || io.Empty());
+        LayCheckout(checkout.Path());
+        fs::create_directory(io / "home");
+        for (const ShownCommand& command : shown.Commands) {
+            std::string where = Where(document, command.Line);
+            size_t notRun = 0;
+            std::vector<std::vector<std::string>> parts = CommandParts(command.Text);
+            for (const std::vector<std::string>& part : parts) notRun += NotRunKind(part[0]) != NotRun::No;
+            if (notRun == parts.size()) continue;
+            if (notRun > 0) {
+                ADD_FAILURE() << where << ": chains commands that run here with ones that do not: split it\n"
+                              << command.Text;
+                continue;
+            }
+            ProgramOutcome outcome = io.Shell("cd " + Quoted(checkout.Path().string()) + " && HOME=" +
+                                              Quoted((io / "home").string()) + " timeout 300 bash -o pipefail -c " +
+                                              Quoted(command.Text));
+            ++ran;
+            EXPECT_EQ(outcome.ExitCode, command.ExpectedStatus)
+                << where << ": " << command.Text << "\n" << outcome.Out << outcome.Err;
+            if (!command.OutputShown) continue;
+            std::vector<std::string> written = SplitLines(outcome.Out);
+            for (const std::string& line : SplitLines(outcome.Err)) written.push_back(line);
+            EXPECT_TRUE(OutputMatches(command.Output, written))
+                << where << ": " << command.Text << "\nshown:\n" << Joined(command.Output) << "written:\n" << Joined(written);
+        }
+    }
+    EXPECT_GT(ran, 0u);
+}
+
+bool IsPreset(const rapidjson::Document& presets, const char* kind, const std::string& name) {
+    if (!presets.HasMember(kind)) return false;
+    for (const rapidjson::Value& preset : presets[kind].GetArray())
+        if (preset["name"].GetString() == name) return !preset.HasMember("hidden") || !preset["hidden"].GetBool();
+    return false;
+}
+
+TEST(ShownCommands, ThoseNotRunHereAskOnlyWhatTheirProgramsAccept) {
+    rapidjson::Document presets;
+    presets.Parse(ReadAll(kSource / "CMakePresets.json").c_str());
+    ASSERT_FALSE(presets.HasParseError());
+    size_t checked = 0;
+    for (const fs::path& document : Documents()) {
+        for (const ShownCommand& command : ReadShownCommands(ReadAll(kSource / document)).Commands) {
+            std::string where = Where(document, command.Line) + ": " + command.Text;
+            for (std::vector<std::string> part : CommandParts(command.Text)) {
+                switch (NotRunKind(part[0])) {
+                case NotRun::No:
+                    continue;
+                case NotRun::Script: {
+                    EXPECT_TRUE(Executable(kSource / part[0])) << where;
+                    std::string script = ReadAll(kSource / part[0]);
+                    for (const std::string& word : part) {
+                        if (word.rfind("--", 0) == 0) {
+                            EXPECT_NE(script.find(word), std::string::npos) << where << ": " << word;
+                        }
+                    }
+                    break;
+                }
+                case NotRun::Vornlv: {
+                    std::vector<char*> argv;
+                    for (std::string& word : part) argv.push_back(&word[0]);
+                    VornlvOptions options;
+                    std::string what;
+                    EXPECT_TRUE(ReadVornlvOptions((int)argv.size(), argv.data(), &options, &what)) << where << ": " << what;
+                    break;
+                }
+                case NotRun::Build: {
+                    bool build = std::find(part.begin(), part.end(), "--build") != part.end();
+                    const char* kind = part[0] == "ctest" ? "testPresets" : build ? "buildPresets" : "configurePresets";
+                    for (size_t i = 1; i < part.size(); ++i)
+                        if (part[i] == "--preset") {
+                            ASSERT_LT(i + 1, part.size()) << where;
+                            EXPECT_TRUE(IsPreset(presets, kind, part[i + 1])) << where << ": no " << kind << " " << part[i + 1];
+                        }
+                    break;
+                }
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0u);
+}
+
+// The usage lines among a program's lines of text: "usage:" taken off, and what stands after a
+// run of two spaces (the line's description).
+std::set<std::string> UsageLines(const std::vector<std::string>& lines, const std::string& program) {
+    std::set<std::string> usage;
+    for (std::string line : lines) {
+        line.erase(0, line.find_first_not_of("# "));
+        if (line.rfind("usage:", 0) == 0) line.erase(0, line.find_first_not_of(' ', 6));
+        line = line.substr(0, line.find("  "));
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (line == program || line.rfind(program + " ", 0) == 0) usage.insert(line);
+    }
+    return usage;
+}
+
+TEST(CommandsTable, EachSynopsisIsAUsageLineOfItsProgram) {
+    std::vector<std::vector<std::string>> rows = TableUnder(ReadAll(kSource / "README.md"), "## Commands");
+    ASSERT_FALSE(rows.empty());
+    ScratchFolder io("doc-usage");
+    ASSERT_FALSE(io.Empty());
+    for (const std::vector<std::string>& row : rows) {
+        ASSERT_EQ(row.size(), 2u) << row[0];
+        std::vector<std::string> quoted = Backquoted(row[1]);
+        ASSERT_EQ(quoted.size(), 1u) << row[1];
+        const std::string& synopsis = quoted[0];
+        std::string program = synopsis.substr(0, synopsis.find(' '));
+        std::string asUsage = synopsis;
+        std::set<std::string> usage;
+        if (NotRunKind(program) == NotRun::Script) {
+            EXPECT_TRUE(Executable(kSource / program)) << synopsis;
+            if (program == synopsis) continue;
+            usage = UsageLines(SplitLines(ReadAll(kSource / program)), program);
+        } else if (program == "vornlv.exe") {
+            asUsage = "vornlv" + synopsis.substr(program.size());
+            usage = UsageLines(SplitLines(kVornlvUsage), "vornlv");
+        } else {
+            const ReleaseFile* tool = nullptr;
+            for (const ReleaseFile& file : kReleaseFiles)
+                if (file.Program && file.Path == program && program.rfind("dist/host/", 0) == 0) tool = &file;
+            if (tool == nullptr) {
+                ADD_FAILURE() << synopsis << ": not a program of the release";
+                continue;
+            }
+            std::string name = fs::path(program).filename().string();
+            asUsage = synopsis.substr(std::string("dist/host/").size());
+            ProgramOutcome help = io.Shell(Quoted(tool->Built) + " --help");
+            usage = UsageLines(SplitLines(help.Out + help.Err), name);
+        }
+        std::vector<std::string> known(usage.begin(), usage.end());
+        EXPECT_EQ(usage.count(asUsage), 1u) << synopsis << " is none of the usage lines of " << program << ":\n"
+                                            << Joined(known);
+    }
+}
+
+// The folders of the checkout at its top (build output and hidden folders left out), or in a
+// folder of it, each as "name/".
+std::set<std::string> Subfolders(const fs::path& folder, bool top) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (!entry.is_directory() || (top && (name[0] == '.' || name == "build" || name == "dist"))) continue;
+        names.insert(name + "/");
+    }
+    return names;
+}
+
+TEST(Layout, TheMapNamesEveryFolderOfTheTreeAndNoOther) {
+    std::vector<std::vector<std::string>> rows = TableUnder(ReadAll(kSource / "README.md"), "## Layout");
+    ASSERT_FALSE(rows.empty());
+    std::set<std::string> mapped;
+    for (const std::vector<std::string>& row : rows) {
+        ASSERT_EQ(row.size(), 2u) << row[0];
+        std::vector<std::string> folder = Backquoted(row[0]);
+        ASSERT_EQ(folder.size(), 1u) << row[0];
+        mapped.insert(folder[0]);
+        std::set<std::string> named;
+        for (const std::string& quoted : Backquoted(row[1]))
+            if (quoted.size() > 1 && quoted.find('/') == quoted.size() - 1) named.insert(quoted);
+        ASSERT_TRUE(fs::is_directory(kSource / folder[0])) << folder[0];
+        EXPECT_EQ(named, Subfolders(kSource / folder[0], false)) << "the folders the map names in " << folder[0];
+    }
+    EXPECT_EQ(mapped, Subfolders(kSource, true)) << "the folders the map names at the top";
+}
+
+// A path in the checkout, as the documents write one in backquotes: a folder and what is in
+// it, not a built file (build/, dist/), nor a pattern or placeholder.
+bool IsRepositoryPath(const std::string& word) {
+    size_t slash = word.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == word.size()) return false;
+    if (word.rfind("build/", 0) == 0 || word.rfind("dist/", 0) == 0) return false;
+    return word.find_first_of("*<>$:\\~") == std::string::npos && word.find("...") == std::string::npos;
+}
+
+TEST(DocPaths, EveryPathAndLinkLeadsSomewhere) {
+    for (const fs::path& document : Documents()) {
+        for (const ProseLine& line : ProseLines(ReadAll(kSource / document))) {
+            std::string where = Where(document, line.Line);
+            for (const std::string& quoted : Backquoted(line.Text)) {
+                std::string first = quoted.substr(0, quoted.find(' '));
+                if (IsRepositoryPath(first)) {
+                    EXPECT_TRUE(fs::exists(kSource / first)) << where << ": " << first;
+                }
+            }
+            for (const std::string& target : LinkTargets(line.Text)) {
+                if (target.find("://") != std::string::npos) continue;
+                std::string path = target.substr(0, target.find('#'));
+                std::string anchor = target.find('#') == std::string::npos ? "" : target.substr(target.find('#') + 1);
+                fs::path file = path.empty() ? document : (document.parent_path() / path).lexically_normal();
+                ASSERT_TRUE(fs::is_regular_file(kSource / file)) << where << ": " << target;
+                if (!anchor.empty()) {
+                    EXPECT_EQ(HeadingAnchors(ReadAll(kSource / file)).count(anchor), 1u) << where << ": " << target;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
