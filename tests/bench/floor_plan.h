@@ -43,7 +43,8 @@ public:
     virtual bool IsWow64() = 0;
 };
 
-// The physical memory in MB as the grading rounds it.
+// The physical memory in MB as the grading rounds it: up to the next 64 MB, a whole 64 MB
+// more when it is a multiple of 64 MB already, and at most 65472.
 uint32_t FloorMemoryMB(uint64_t bytes);
 
 // The platform calls of one VornLV call, and nothing else.
