@@ -10,6 +10,7 @@
 
 #include "explain.h"
 #include "profile.h"
+#include "result_line.h"
 #include "sim.h"
 #include "text_encoding.h"
 #include "vorn.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     if (options.Utf8) commentary = GbkToUtf8(commentary);
     if (options.English) commentary = commentary::ExplainCommentary(commentary);
     std::fwrite(commentary.data(), 1, commentary.size(), stdout);
-    std::printf("VornLV returned %d: DX9C level %u, DX11 level %u\n", result, dx9Level, dx11Level);
+    std::string line = commentary::ResultLine(result, dx9Level, dx11Level);
+    std::fwrite(line.data(), 1, line.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 2;
 }

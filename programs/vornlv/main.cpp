@@ -14,6 +14,7 @@
 #include "json_lines.h"
 #include "options.h"
 #include "profile.h"
+#include "result_line.h"
 #include "text_encoding.h"
 #include "vorn_dll.h"
 
@@ -50,13 +51,6 @@ int EndUtf8Output(const Utf8Output& output) {
 }
 
 void WriteText(const std::string& text) { fwrite(text.data(), 1, text.size(), stdout); }
-
-std::string ResultLine(const VornCall& call) {
-    char line[96];
-    snprintf(line, sizeof line, "VornLV returned %d: DX9C level %u, DX11 level %u\n", call.Return, call.Dx9Level,
-             call.Dx11Level);
-    return line;
-}
 
 // Arguments come in the ANSI code page; JSON is UTF-8.
 std::string Utf8OfArgument(const std::string& argument) {
@@ -101,7 +95,7 @@ int GradeAsAGameWould() {
     unsigned short dx9Level = 0, dx11Level = 0;
     fflush(stdout);
     int result = dll.VornLV(&dx9Level, &dx11Level);
-    printf("VornLV returned %d: DX9C level %u, DX11 level %u\n", result, dx9Level, dx11Level);
+    fputs(commentary::ResultLine(result, dx9Level, dx11Level).c_str(), stdout);
     fflush(stdout);
     FreeVorn(&dll);
     return 0;
@@ -125,7 +119,8 @@ int GradeAndReport(const VornlvOptions& options) {
         }
         report += ",\"profile\":" + JsonLineOfThisPc(options) + "}\n";
     } else {
-        report = commentary::ExplainCommentary(call.Commentary) + ResultLine(call);
+        report = commentary::ExplainCommentary(call.Commentary) +
+                 commentary::ResultLine(call.Return, call.Dx9Level, call.Dx11Level);
     }
     Utf8Output output = StartUtf8Output();
     WriteText(report);
