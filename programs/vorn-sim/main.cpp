@@ -13,11 +13,14 @@
 #include "result_line.h"
 #include "sim.h"
 #include "text_encoding.h"
+#include "version.h"
 #include "vorn.h"
 
 namespace {
 
-const char kUsage[] = "usage: vorn-sim PROFILE [--dir DIR] [--utf8 | --english]\n";
+const char kUsage[] =
+    "usage: vorn-sim PROFILE [--dir DIR] [--utf8 | --english]\n"
+    "       vorn-sim --version\n";
 
 struct Options {
     std::string Profile;
@@ -54,6 +57,10 @@ int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsage, stdout);
         return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs(VORN_VERSION_LINE("vorn-sim"), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 2;
     }
     if (!ReadOptions(argc, argv, &options)) {
         std::fputs(kUsage, stderr);
