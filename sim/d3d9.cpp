@@ -1,5 +1,6 @@
 // Direct3D 9 of the simulated PC, with the AMD driver's GINF information channel behind it.
 #include <cstring>
+#include <string>
 
 #include "com_object.h"
 #include "exports.h"
@@ -55,6 +56,7 @@ public:
     }
 
     HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT*, DWORD) override {
+        detail::RecordCall("IDirect3DSurface9::LockRect");
         HRESULT result = Current().D3D9.Ginf.LockResult;
         if (FAILED(result)) return result;
         if (locked == nullptr || locked_) return kInvalidCall;
@@ -64,6 +66,9 @@ public:
         return result;
     }
     HRESULT UnlockRect() override {
+        if (!ginf_) detail::RecordCall("IDirect3DSurface9::UnlockRect");
+        else if (detail::CallsRecorded())
+            detail::RecordCall("IDirect3DSurface9::UnlockRect GINF", std::to_string(ReadWord(memory_, 8)).c_str());
         if (!locked_) return kInvalidCall;
         locked_ = false;
         if (ginf_) AnswerGinfRequest(memory_);
@@ -84,6 +89,8 @@ public:
 
     HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL,
                                         IDirect3DSurface9** surface, HANDLE* shared) override {
+        detail::RecordCall("IDirect3DDevice9::CreateOffscreenPlainSurface",
+                           (DWORD)format == kGinfFormat ? "GINF" : nullptr);
         if (surface == nullptr || shared != nullptr || width == 0 || height == 0) return kInvalidCall;
         *surface = nullptr;
         if ((DWORD)format == kGinfFormat) {
@@ -102,6 +109,7 @@ private:
 class Direct3D : public ComObject<IDirect3D9> {
 public:
     HRESULT GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDENTIFIER9* identifier) override {
+        detail::RecordCall("IDirect3D9::GetAdapterIdentifier");
         const Direct3D9& d3d = Current().D3D9;
         if (adapter != 0 || identifier == nullptr) return kInvalidCall;
         if (FAILED(d3d.IdentifierResult)) return d3d.IdentifierResult;
@@ -117,15 +125,20 @@ public:
     // format; any other combination is refused as the runtime would.
     HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT adapterFormat, DWORD usage,
                               D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) override {
+        detail::RecordCall("IDirect3D9::CheckDeviceFormat", (DWORD)checkFormat == kGinfFormat ? "GINF" : nullptr);
         if (adapter != 0) return kInvalidCall;
         if ((DWORD)checkFormat != kGinfFormat) return S_OK;
         bool asOffered = deviceType == D3DDEVTYPE_HAL && adapterFormat == D3DFMT_X8R8G8B8 && usage == 0 &&
                          resourceType == D3DRTYPE_SURFACE;
         return asOffered && Current().D3D9.Ginf.FormatSupported ? S_OK : kNotAvailable;
     }
-    HMONITOR GetAdapterMonitor(UINT adapter) override { return adapter == 0 ? Current().D3D9.Monitor : nullptr; }
+    HMONITOR GetAdapterMonitor(UINT adapter) override {
+        detail::RecordCall("IDirect3D9::GetAdapterMonitor");
+        return adapter == 0 ? Current().D3D9.Monitor : nullptr;
+    }
     HRESULT CreateDevice(UINT adapter, D3DDEVTYPE, HWND, DWORD behaviorFlags, D3DPRESENT_PARAMETERS* parameters,
                          IDirect3DDevice9** device) override {
+        detail::RecordCall("IDirect3D9::CreateDevice");
         if (device == nullptr) return kInvalidCall;
         *device = nullptr;
         if (adapter != 0 || parameters == nullptr) return kInvalidCall;
@@ -142,6 +155,7 @@ public:
 }  // namespace
 
 IDirect3D9* WINAPI Direct3DCreate9Sim(UINT sdkVersion) {
+    detail::RecordCall("Direct3DCreate9");
     if (sdkVersion != D3D_SDK_VERSION || Current().D3D9.CreateReturnsNull) return nullptr;
     return new Direct3D();
 }

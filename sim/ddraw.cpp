@@ -21,6 +21,7 @@ public:
 
     // Only local video memory is described; other kinds of memory are refused.
     HRESULT GetAvailableVidMem(LPDDSCAPS2 caps, LPDWORD total, LPDWORD free) override {
+        detail::RecordCall("IDirectDraw7::GetAvailableVidMem");
         if (caps == nullptr) return kInvalidParams;
         if (caps->dwCaps != (DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM) || caps->dwCaps2 != 0 || caps->dwCaps3 != 0 ||
             caps->dwCaps4 != 0)
@@ -39,6 +40,7 @@ private:
 class DirectDrawObject : public ComObject<IDirectDraw> {
 public:
     HRESULT QueryInterface(REFIID iid, void** object) override {
+        detail::RecordCall("IDirectDraw::QueryInterface");
         if (object == nullptr) return kInvalidParams;
         *object = nullptr;
         if (std::memcmp(&iid, &kIidDirectDraw7, sizeof iid) != 0) return E_NOINTERFACE;
@@ -53,6 +55,7 @@ public:
 
 // Without DDENUM_ATTACHEDSECONDARYDEVICES only the primary display driver (no GUID) is named.
 HRESULT WINAPI DirectDrawEnumerateExASim(LPDDENUMCALLBACKEXA callback, LPVOID context, DWORD flags) {
+    detail::RecordCall("DirectDrawEnumerateExA");
     if (callback == nullptr) return kInvalidParams;
     const std::vector<DirectDrawDevice> devices = Current().DDraw.Devices;
     for (const DirectDrawDevice& device : devices) {
@@ -69,6 +72,7 @@ HRESULT WINAPI DirectDrawEnumerateExASim(LPDDENUMCALLBACKEXA callback, LPVOID co
 HRESULT WINAPI DirectDrawCreateSim(GUID* guid, LPDIRECTDRAW* directDraw, IUnknown* outer) {
     Trace& trace = detail::MutableTrace();
     ++trace.DirectDrawCreateCalls;
+    detail::RecordCall("DirectDrawCreate", guid == nullptr ? "(primary driver)" : nullptr);
     trace.DirectDrawCreateGuidNull = guid == nullptr;
     trace.DirectDrawCreateGuid = guid != nullptr ? *guid : GUID{};
     if (directDraw == nullptr) return kInvalidParams;

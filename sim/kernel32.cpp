@@ -6,6 +6,7 @@
 #include "sim.h"
 
 void WINAPI GetSystemInfo(LPSYSTEM_INFO info) {
+    sim::detail::RecordCall("GetSystemInfo");
     std::memset(info, 0, sizeof *info);
     info->dwPageSize = 4096;
     info->lpMinimumApplicationAddress = reinterpret_cast<LPVOID>(0x10000);
@@ -18,6 +19,7 @@ void WINAPI GetSystemInfo(LPSYSTEM_INFO info) {
 
 BOOL WINAPI GlobalMemoryStatusEx(LPMEMORYSTATUSEX status) {
     const sim::Kernel32& kernel = sim::Current().Kernel;
+    sim::detail::RecordCall("GlobalMemoryStatusEx");
     if (status == nullptr || status->dwLength != sizeof(MEMORYSTATUSEX) || !kernel.MemoryStatusResult) {
         sim::detail::SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -36,6 +38,7 @@ BOOL WINAPI GlobalMemoryStatusEx(LPMEMORYSTATUSEX status) {
 BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
     const sim::Kernel32& kernel = sim::Current().Kernel;
     ++sim::detail::MutableTrace().VersionExCalls;
+    sim::detail::RecordCall("GetVersionExA");
     if (info == nullptr || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA) || !kernel.VersionExResult) {
         sim::detail::SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -50,14 +53,21 @@ BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
 
 UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size) {
     const std::string& folder = sim::Current().Kernel.SystemDirectory;
+    sim::detail::RecordCall("GetSystemDirectoryA");
     if (buffer == nullptr || size <= folder.size()) return (UINT)folder.size() + 1;
     std::memcpy(buffer, folder.c_str(), folder.size() + 1);
     return (UINT)folder.size();
 }
 
-HANDLE WINAPI GetCurrentProcess() { return reinterpret_cast<HANDLE>(-1); }
+HANDLE WINAPI GetCurrentProcess() {
+    sim::detail::RecordCall("GetCurrentProcess");
+    return reinterpret_cast<HANDLE>(-1);
+}
 
-HWND WINAPI GetDesktopWindow() { return reinterpret_cast<HWND>(0x10010); }
+HWND WINAPI GetDesktopWindow() {
+    sim::detail::RecordCall("GetDesktopWindow");
+    return reinterpret_cast<HWND>(0x10010);
+}
 
 namespace sim {
 
@@ -66,6 +76,7 @@ namespace sim {
 BOOL WINAPI GetLogicalProcessorInformationSim(PSYSTEM_LOGICAL_PROCESSOR_INFORMATION buffer, DWORD* length) {
     const LogicalProcessorInformation& info = Current().Kernel.ProcessorInformation;
     int call = ++detail::MutableTrace().LogicalProcessorInformationCalls;
+    detail::RecordCall("GetLogicalProcessorInformation");
     if (length == nullptr) {
         detail::SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -101,6 +112,7 @@ BOOL WINAPI GetLogicalProcessorInformationSim(PSYSTEM_LOGICAL_PROCESSOR_INFORMAT
 BOOL WINAPI IsWow64ProcessSim(HANDLE process, BOOL* wow64) {
     const Kernel32& kernel = Current().Kernel;
     ++detail::MutableTrace().IsWow64ProcessCalls;
+    detail::RecordCall("IsWow64Process");
     if (process == nullptr || wow64 == nullptr || !kernel.IsWow64ProcessResult) {
         detail::SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
@@ -109,7 +121,10 @@ BOOL WINAPI IsWow64ProcessSim(HANDLE process, BOOL* wow64) {
     return TRUE;
 }
 
-BOOL WINAPI AddDllDirectorySim(const wchar_t*) { return FALSE; }
+BOOL WINAPI AddDllDirectorySim(const wchar_t*) {
+    detail::RecordCall("AddDllDirectory");
+    return FALSE;
+}
 
 }  // namespace sim
 

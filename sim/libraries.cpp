@@ -70,6 +70,18 @@ int ResolvePath(const char* path) {
 
 FARPROC Export(void* function) { return reinterpret_cast<FARPROC>(function); }
 
+// A plain load, searching the application folder first.
+HMODULE LoadSearchingEverywhere(const char* fileName) {
+    detail::MutableTrace().LibraryLoads.push_back(fileName);
+    if (std::strchr(fileName, '\\') == nullptr) detail::MutableTrace().BareNameLoads.push_back(fileName);
+    return Load(ResolvePath(fileName));
+}
+
+const char* FileNameOf(HMODULE module) {
+    int id = FindByHandle(module);
+    return id < 0 ? "(not a module)" : kModules[id].FileName;
+}
+
 }  // namespace
 
 int LoadedLibraryReferences() {
@@ -115,15 +127,16 @@ FARPROC LookUpExport(int module, const char* name) {
 }  // namespace sim
 
 HMODULE WINAPI LoadLibraryA(LPCSTR fileName) {
+    sim::detail::RecordCall("LoadLibraryA", fileName);
     if (fileName == nullptr) return nullptr;
-    sim::detail::MutableTrace().LibraryLoads.push_back(fileName);
-    if (std::strchr(fileName, '\\') == nullptr) sim::detail::MutableTrace().BareNameLoads.push_back(fileName);
-    return sim::Load(sim::ResolvePath(fileName));
+    return sim::LoadSearchingEverywhere(fileName);
 }
 
 HMODULE WINAPI LoadLibraryExA(LPCSTR fileName, HANDLE reserved, DWORD flags) {
+    bool systemFolder = (flags & LOAD_LIBRARY_SEARCH_SYSTEM32) != 0;
+    sim::detail::RecordCall("LoadLibraryExA", fileName, systemFolder ? "LOAD_LIBRARY_SEARCH_SYSTEM32" : nullptr);
     if (fileName == nullptr || reserved != nullptr) return nullptr;
-    if ((flags & LOAD_LIBRARY_SEARCH_SYSTEM32) == 0) return LoadLibraryA(fileName);
+    if (!systemFolder) return sim::LoadSearchingEverywhere(fileName);
     sim::detail::MutableTrace().LibraryLoads.push_back(fileName);
     if (!sim::Current().Kernel.SupportsSearchSystem32) {
         sim::detail::SetLastError(ERROR_INVALID_PARAMETER);
@@ -133,6 +146,7 @@ HMODULE WINAPI LoadLibraryExA(LPCSTR fileName, HANDLE reserved, DWORD flags) {
 }
 
 BOOL WINAPI FreeLibrary(HMODULE module) {
+    sim::detail::RecordCall("FreeLibrary", sim::FileNameOf(module));
     int id = sim::FindByHandle(module);
     if (id < 0 || (id != sim::ModuleKernel32 && sim::g_references[id] == 0)) return FALSE;
     if (id != sim::ModuleKernel32) --sim::g_references[id];
@@ -140,6 +154,7 @@ BOOL WINAPI FreeLibrary(HMODULE module) {
 }
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
+    sim::detail::RecordCall("GetModuleHandleA", moduleName);
     if (moduleName == nullptr) return nullptr;
     std::string name = moduleName;
     if (name.find('.') == std::string::npos) name += ".dll";
@@ -149,6 +164,7 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
 }
 
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName) {
+    sim::detail::RecordCall("GetProcAddress", sim::FileNameOf(module), procName);
     int id = sim::FindByHandle(module);
     if (id < 0 || procName == nullptr || (id != sim::ModuleKernel32 && sim::g_references[id] == 0)) return nullptr;
     return sim::LookUpExport(id, procName);

@@ -1,6 +1,7 @@
 // The NVIDIA driver interface library of the simulated PC: nvapi_QueryInterface hands out
 // each operation by its interface ID, and every operation answers from the machine.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "exports.h"
@@ -48,6 +49,7 @@ const NvAPI_Status kApiNotInitialized = -4;  // NVAPI_API_NOT_INITIALIZED
 
 // The driver counts its users: each successful initialisation wants one unload.
 NvAPI_Status NVAPI_CALL Initialize() {
+    detail::RecordCall("NvAPI_Initialize");
     ++detail::MutableTrace().NvapiInitializeCalls;
     if (Driver().InitializeStatus != NVAPI_OK) return Driver().InitializeStatus;
     detail::NvapiInitialized();
@@ -55,6 +57,7 @@ NvAPI_Status NVAPI_CALL Initialize() {
 }
 
 NvAPI_Status NVAPI_CALL Unload() {
+    detail::RecordCall("NvAPI_Unload");
     ++detail::MutableTrace().NvapiUnloadCalls;
     bool initialized = NvapiInitializations() > 0;
     detail::NvapiUnloaded();  // an unload too many shows as a negative count
@@ -62,6 +65,7 @@ NvAPI_Status NVAPI_CALL Unload() {
 }
 
 NvAPI_Status NVAPI_CALL EnumPhysicalGPUs(NvPhysicalGpuHandle handles[NVAPI_MAX_PHYSICAL_GPUS], uint32_t* count) {
+    detail::RecordCall("NvAPI_EnumPhysicalGPUs");
     if (handles == nullptr || count == nullptr) return kInvalidArgument;
     if (Driver().GpuCount.Status != NVAPI_OK) return Driver().GpuCount.Status;
     for (uint32_t i = 0; i < EnumeratedGpus(); ++i) handles[i] = HandleOf(i);
@@ -70,14 +74,17 @@ NvAPI_Status NVAPI_CALL EnumPhysicalGPUs(NvPhysicalGpuHandle handles[NVAPI_MAX_P
 }
 
 NvAPI_Status NVAPI_CALL GetPhysicalFrameBufferSize(NvPhysicalGpuHandle gpu, uint32_t* kilobytes) {
+    detail::RecordCall("NvAPI_GPU_GetPhysicalFrameBufferSize");
     return AnswerValue(gpu, kilobytes, Driver().FrameBufferKB, Driver().OtherGpus.FrameBufferKB);
 }
 
 NvAPI_Status NVAPI_CALL GetGpuCoreCount(NvPhysicalGpuHandle gpu, uint32_t* cores) {
+    detail::RecordCall("NvAPI_GPU_GetGpuCoreCount");
     return AnswerValue(gpu, cores, Driver().CoreCount, Driver().OtherGpus.CoreCount);
 }
 
 NvAPI_Status NVAPI_CALL GetFullName(NvPhysicalGpuHandle gpu, NvAPI_ShortString name) {
+    detail::RecordCall("NvAPI_GPU_GetFullName");
     int index = GpuIndex(gpu);
     if (index < 0) return kExpectedPhysicalGpuHandle;
     if (name == nullptr) return kInvalidArgument;
@@ -89,6 +96,7 @@ NvAPI_Status NVAPI_CALL GetFullName(NvPhysicalGpuHandle gpu, NvAPI_ShortString n
 }
 
 NvAPI_Status NVAPI_CALL GetBusWidth(NvPhysicalGpuHandle gpu, uint32_t* busWidthBits, uint32_t* secondValue) {
+    detail::RecordCall("NvAPI_GPU_GetBusWidth");
     if (secondValue == nullptr) return GpuIndex(gpu) < 0 ? kExpectedPhysicalGpuHandle : kInvalidArgument;
     NvAPI_Status status = AnswerValue(gpu, busWidthBits, Driver().BusWidthBits, Driver().OtherGpus.BusWidthBits);
     if (status == NVAPI_OK) *secondValue = 1;
@@ -96,6 +104,7 @@ NvAPI_Status NVAPI_CALL GetBusWidth(NvPhysicalGpuHandle gpu, uint32_t* busWidthB
 }
 
 NvAPI_Status NVAPI_CALL GetMemoryType(NvPhysicalGpuHandle gpu, int32_t* memoryType) {
+    detail::RecordCall("NvAPI_GPU_GetMemoryType");
     uint32_t code;
     NvAPI_Status status = AnswerValue(gpu, memoryType ? &code : nullptr, Driver().MemoryType,
                                       (uint32_t)Driver().OtherGpus.MemoryType);
@@ -106,6 +115,7 @@ NvAPI_Status NVAPI_CALL GetMemoryType(NvPhysicalGpuHandle gpu, int32_t* memoryTy
 // Checks the structure's version the way the driver does and answers only the boost clocks,
 // then fills the graphics and memory domains; on any failure the structure is left as it came.
 NvAPI_Status NVAPI_CALL GetAllClockFrequencies(NvPhysicalGpuHandle gpu, NV_GPU_CLOCK_FREQUENCIES_V2* clocks) {
+    detail::RecordCall("NvAPI_GPU_GetAllClockFrequencies");
     int index = GpuIndex(gpu);
     if (index < 0) return kExpectedPhysicalGpuHandle;
     if (clocks == nullptr) return kInvalidArgument;
@@ -140,6 +150,11 @@ const Operation kOperations[] = {
 }  // namespace
 
 void* NVAPI_CALL NvapiQueryInterfaceSim(uint32_t interfaceId) {
+    if (detail::CallsRecorded()) {
+        char id[16];
+        std::snprintf(id, sizeof id, "0x%08X", (unsigned)interfaceId);
+        detail::RecordCall("nvapi_QueryInterface", id);
+    }
     const std::vector<uint32_t>& missing = Driver().MissingInterfaces;
     if (std::find(missing.begin(), missing.end(), interfaceId) != missing.end()) return nullptr;
     if (interfaceId == NvapiIdUnload && !Driver().UnloadKnown) return nullptr;

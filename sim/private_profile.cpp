@@ -139,8 +139,9 @@ UINT ParseNumber(const std::string& text) {
 }  // namespace
 
 UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
-    sim::detail::MutableTrace().ProfileReads.push_back(std::string(fileName ? fileName : "") + "|" +
-                                                       (section ? section : "") + "|" + (key ? key : ""));
+    std::string read = std::string(fileName ? fileName : "") + "|" + (section ? section : "") + "|" + (key ? key : "");
+    sim::detail::MutableTrace().ProfileReads.push_back(read);
+    sim::detail::RecordCall("GetPrivateProfileIntA", read.c_str(), std::to_string(defaultValue).c_str());
     if (section == nullptr || key == nullptr || fileName == nullptr) return (UINT)defaultValue;
     std::string fromDisk;
     const std::string* text = &fromDisk;

@@ -37,6 +37,7 @@ HKEY Open(const char* path) {
 
 // A game with administrator rights: a missing key is created, as the real call does.
 LONG WINAPI RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
+    sim::detail::RecordCall("RegCreateKeyA", subKey);
     if (result == nullptr || key != HKEY_LOCAL_MACHINE || subKey == nullptr) return ERROR_INVALID_PARAMETER;
     if (!sim::KeyExists(subKey)) {
         sim::Current().Reg.Keys.push_back(subKey);
@@ -48,6 +49,7 @@ LONG WINAPI RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
 
 // Keys under HKEY_LOCAL_MACHINE may be read, not changed.
 LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, PHKEY result) {
+    sim::detail::RecordCall("RegOpenKeyExA", subKey);
     if (result == nullptr || key != HKEY_LOCAL_MACHINE || subKey == nullptr || options != 0)
         return ERROR_INVALID_PARAMETER;
     sim::detail::MutableTrace().KeyAccessAsked.push_back(desired);
@@ -58,6 +60,7 @@ LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired
 }
 
 LONG WINAPI RegCloseKey(HKEY key) {
+    sim::detail::RecordCall("RegCloseKey");
     if (key == nullptr || key == HKEY_LOCAL_MACHINE) return ERROR_INVALID_PARAMETER;
     delete reinterpret_cast<sim::OpenKey*>(key);
     sim::detail::ObjectReleased();
@@ -68,6 +71,7 @@ LONG WINAPI RegCloseKey(HKEY key) {
 // the needed size and undefined contents, which the simulation makes visible as 0xCD bytes.
 LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
                              LPDWORD dataSize) {
+    sim::detail::RecordCall("RegQueryValueExA", valueName ? valueName : "", data == nullptr ? "(size)" : nullptr);
     if (key == nullptr || reserved != nullptr) return ERROR_INVALID_PARAMETER;
     if (data != nullptr && dataSize == nullptr) return ERROR_INVALID_PARAMETER;
     const std::string& path = reinterpret_cast<sim::OpenKey*>(key)->Path;

@@ -24,6 +24,9 @@ struct OverrideFiles {
     std::vector<std::pair<std::string, std::string>> Files;  // name, content
 };
 void UseOverrideFiles(const OverrideFiles* files);
+// Whether Traced().Calls lists the platform calls; off until asked for, as grading many PCs
+// in a row would pay for every entry.
+void SetCallsRecorded(bool recorded);
 
 // Bytes written through VornPrint since the last Install or TakeOutput.
 const std::string& Output();
@@ -54,6 +57,12 @@ struct Trace {
     std::vector<DWORD> KeyAccessAsked;      // access rights of each RegOpenKeyExA
     int NvapiInitializeCalls = 0;
     int NvapiUnloadCalls = 0;
+    // While SetCallsRecorded(true): every platform call in the order made, as its name and
+    // what it asked, such as "GetProcAddress d3d9.dll Direct3DCreate9" or
+    // "IDirect3DSurface9::UnlockRect GINF 2". Not listed: the objects' reference counting
+    // (LiveObjects counts it), GetLastError, and what the library calls outside its call
+    // lock, the thread primitives and IsProcessorFeaturePresent.
+    std::vector<std::string> Calls;
 };
 const Trace& Traced();
 
@@ -67,6 +76,9 @@ void NvapiInitialized();
 void NvapiUnloaded();
 void SetLastError(DWORD error);
 const OverrideFiles* OverrideFilesInUse();
+// Adds to Trace::Calls while calls are recorded: the name, then each argument after a space.
+bool CallsRecorded();
+void RecordCall(const char* name, const char* argument = nullptr, const char* second = nullptr);
 }  // namespace detail
 
 }  // namespace sim

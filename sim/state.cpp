@@ -13,13 +13,24 @@ int g_nvapiInitializations = 0;
 DWORD g_lastError = 0;
 bool g_commentaryWanted = true;
 const OverrideFiles* g_overrideFiles = nullptr;
+bool g_callsRecorded = false;
 }  // namespace
 
 void SetCommentaryWanted(bool wanted) { g_commentaryWanted = wanted; }
 void UseOverrideFiles(const OverrideFiles* files) { g_overrideFiles = files; }
+void SetCallsRecorded(bool recorded) { g_callsRecorded = recorded; }
 
 namespace detail {
 const OverrideFiles* OverrideFilesInUse() { return g_overrideFiles; }
+bool CallsRecorded() { return g_callsRecorded; }
+
+void RecordCall(const char* name, const char* argument, const char* second) {
+    if (!g_callsRecorded) return;
+    std::string call = name;
+    for (const char* part : {argument, second})
+        if (part != nullptr) call.append(" ").append(part);
+    g_trace.Calls.push_back(call);
+}
 }  // namespace detail
 
 int LoadedLibraryReferences();  // libraries.cpp

@@ -1,11 +1,13 @@
 // fleet-population: a made-up population of PCs for tests and benchmarks, as JSON Lines.
 //   fleet-population COUNT SEED PROFILE...
+//   fleet-population --version
 // Each PC takes its graphics board (Direct3D 9, DirectDraw, NVAPI and GINF), its processor
 // and its Windows from three profiles picked at random, and a memory size of its own, so that
 // a handful of example PCs become a population with every mix of parts. The same COUNT, SEED
 // and profiles give the same population.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <random>
 #include <sstream>
@@ -14,6 +16,7 @@
 
 #include "json_lines.h"
 #include "profile.h"
+#include "version.h"
 
 namespace {
 
@@ -31,6 +34,10 @@ Sections SplitSections(const std::string& ini) {
     return sections;
 }
 
+const char kUsage[] =
+    "usage: fleet-population COUNT SEED PROFILE...\n"
+    "       fleet-population --version\n";
+
 const char* const kBoardSections[] = {"Direct3D9", "DirectDraw", "NVAPI", "GINF"};
 
 const unsigned long long kMemorySizesMB[] = {1024, 2048, 3072, 4096, 6144, 8000, 8192, 12288, 16384, 32768, 65536};
@@ -38,10 +45,14 @@ const unsigned long long kMemorySizesMB[] = {1024, 2048, 3072, 4096, 6144, 8000,
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs(VORN_VERSION_LINE("fleet-population"), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 2;
+    }
     char* end = nullptr;
     unsigned long count = argc > 3 ? std::strtoul(argv[1], &end, 10) : 0;
     if (argc < 4 || end == argv[1] || *end != 0) {
-        std::fputs("usage: fleet-population COUNT SEED PROFILE...\n", stderr);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     std::mt19937 random((unsigned)std::strtoul(argv[2], nullptr, 10));

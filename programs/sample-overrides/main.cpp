@@ -2,7 +2,7 @@
 // ID database PCI_IDS to OUT and says how many devices each section lists. Lines of the
 // database that cannot be read are reported as FILE:LINE on standard error; the sample is
 // still made from the rest, and the exit status is then 1. Usage errors and files that cannot
-// be opened or written: 2.
+// be opened or written: 2. sample-overrides --version prints its version.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -11,10 +11,16 @@
 
 #include "pci_ids.h"
 #include "sample_ini.h"
+#include "version.h"
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << VORN_VERSION_LINE("sample-overrides");
+        return std::cout.flush() ? 0 : 2;
+    }
     if (argc != 3) {
-        std::cerr << "usage: sample-overrides PCI_IDS OUT\n";
+        std::cerr << "usage: sample-overrides PCI_IDS OUT\n"
+                     "       sample-overrides --version\n";
         return 2;
     }
     const std::string input = argv[1], output = argv[2];

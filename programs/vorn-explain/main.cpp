@@ -7,11 +7,13 @@
 #include <string>
 
 #include "explain.h"
+#include "version.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: vorn-explain [FILE]\n"
+    "       vorn-explain --version\n"
     "Prints the commentary in FILE (standard input without one) in English.\n"
     "Exit status: 0 every line read, 1 some lines passed through unread, 2 nothing read.\n";
 
@@ -63,6 +65,10 @@ int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsage, stdout);
         return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs(VORN_VERSION_LINE("vorn-explain"), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 2;
     }
     if (argc > 2 || (argc == 2 && (argv[1][0] == 0 || (argv[1][0] == '-' && argv[1][1] != 0)))) {
         std::fputs(kUsage, stderr);

@@ -3,6 +3,7 @@
 //   vorn-fleet grade --dir DIR [--commentary] [--jobs N] INPUT...
 //   vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N] INPUT...
 //   vorn-fleet check [--jobs N] INPUT...     reads every description, grades nothing
+//   vorn-fleet --version
 // INPUT: INI profiles, folders searched for *.ini, *.jsonl files, "-" for JSON Lines on
 // standard input. Exit status: 0; 1 when some PC was refused (each is reported as
 // FILE:LINE: what is wrong and the rest are graded); 2 when the run could not be made.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "fleet_run.h"
+#include "version.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ const char kUsage[] =
     "usage: vorn-fleet grade --dir DIR [--commentary] [--jobs N] INPUT...\n"
     "       vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N] INPUT...\n"
     "       vorn-fleet check [--jobs N] INPUT...\n"
+    "       vorn-fleet --version\n"
     "INPUT: machine profiles (*.ini), folders of them, JSON Lines files (*.jsonl), - for standard input\n";
 
 bool ReadCount(const char* text, long low, long high, long* value) {
@@ -76,6 +79,10 @@ int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsage, stdout);
         return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs(VORN_VERSION_LINE("vorn-fleet"), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 2;
     }
     FleetOptions options;
     if (!ReadOptions(argc, argv, &options)) {

@@ -10,13 +10,17 @@
 
 #include "explain.h"
 #include "profile.h"
+#include "result_line.h"
 #include "sim.h"
 #include "text_encoding.h"
+#include "version.h"
 #include "vorn.h"
 
 namespace {
 
-const char kUsage[] = "usage: vorn-sim PROFILE [--dir DIR] [--utf8 | --english]\n";
+const char kUsage[] =
+    "usage: vorn-sim PROFILE [--dir DIR] [--utf8 | --english]\n"
+    "       vorn-sim --version\n";
 
 struct Options {
     std::string Profile;
@@ -54,6 +58,10 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs(VORN_VERSION_LINE("vorn-sim"), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 2;
+    }
     if (!ReadOptions(argc, argv, &options)) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -76,6 +84,7 @@ int main(int argc, char** argv) {
     if (options.Utf8) commentary = GbkToUtf8(commentary);
     if (options.English) commentary = commentary::ExplainCommentary(commentary);
     std::fwrite(commentary.data(), 1, commentary.size(), stdout);
-    std::printf("VornLV returned %d: DX9C level %u, DX11 level %u\n", result, dx9Level, dx11Level);
+    std::string line = commentary::ResultLine(result, dx9Level, dx11Level);
+    std::fwrite(line.data(), 1, line.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 2;
 }

@@ -14,7 +14,9 @@
 #include "json_lines.h"
 #include "options.h"
 #include "profile.h"
+#include "result_line.h"
 #include "text_encoding.h"
+#include "version.h"
 #include "vorn_dll.h"
 
 namespace {
@@ -50,13 +52,6 @@ int EndUtf8Output(const Utf8Output& output) {
 }
 
 void WriteText(const std::string& text) { fwrite(text.data(), 1, text.size(), stdout); }
-
-std::string ResultLine(const VornCall& call) {
-    char line[96];
-    snprintf(line, sizeof line, "VornLV returned %d: DX9C level %u, DX11 level %u\n", call.Return, call.Dx9Level,
-             call.Dx11Level);
-    return line;
-}
 
 // Arguments come in the ANSI code page; JSON is UTF-8.
 std::string Utf8OfArgument(const std::string& argument) {
@@ -101,7 +96,7 @@ int GradeAsAGameWould() {
     unsigned short dx9Level = 0, dx11Level = 0;
     fflush(stdout);
     int result = dll.VornLV(&dx9Level, &dx11Level);
-    printf("VornLV returned %d: DX9C level %u, DX11 level %u\n", result, dx9Level, dx11Level);
+    fputs(commentary::ResultLine(result, dx9Level, dx11Level).c_str(), stdout);
     fflush(stdout);
     FreeVorn(&dll);
     return 0;
@@ -125,7 +120,8 @@ int GradeAndReport(const VornlvOptions& options) {
         }
         report += ",\"profile\":" + JsonLineOfThisPc(options) + "}\n";
     } else {
-        report = commentary::ExplainCommentary(call.Commentary) + ResultLine(call);
+        report = commentary::ExplainCommentary(call.Commentary) +
+                 commentary::ResultLine(call.Return, call.Dx9Level, call.Dx11Level);
     }
     Utf8Output output = StartUtf8Output();
     WriteText(report);
@@ -144,6 +140,10 @@ int main(int argc, char** argv) {
     if (!ReadVornlvOptions(argc, argv, &options, &what)) {
         fprintf(stderr, "vornlv: %s\n%s", what.c_str(), kVornlvUsage);
         return 2;
+    }
+    if (options.Mode == VornlvMode::Version) {
+        fputs(VORN_VERSION_LINE("vornlv"), stdout);
+        return fflush(stdout) == 0 ? 0 : 2;
     }
     if (options.Mode == VornlvMode::Profile) return WriteProfile(options);
     if (!options.Json && !options.English) return GradeAsAGameWould();

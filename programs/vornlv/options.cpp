@@ -7,7 +7,8 @@ const char kVornlvUsage[] =
     "       vornlv --json [--id ID] [--english]   grade it and write the result as one JSON object\n"
     "       vornlv --profile [FILE] [--json [--id ID]]\n"
     "                                             write this PC's machine profile (INI, or one JSON\n"
-    "                                             line) to FILE or standard output (-); grades nothing\n";
+    "                                             line) to FILE or standard output (-); grades nothing\n"
+    "       vornlv --version                      print vornlv's version\n";
 
 namespace {
 
@@ -22,7 +23,10 @@ bool ReadVornlvOptions(int argc, char** argv, VornlvOptions* options, std::strin
     bool fileGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
-        if (argument == "--profile") {
+        if (argument == "--version") {
+            if (argc != 2) return Refuse(what, "--version is asked alone");
+            options->Mode = VornlvMode::Version;
+        } else if (argument == "--profile") {
             if (options->Mode == VornlvMode::Profile) return Refuse(what, "--profile given twice");
             options->Mode = VornlvMode::Profile;
         } else if (argument == "--json") {

@@ -6,6 +6,7 @@
 enum class VornlvMode {
     Grade,    // grade through Vorn.dll and print the commentary, as a game would see it
     Profile,  // write this PC's machine profile; grade nothing
+    Version,  // print vornlv's version; nothing else may be asked with it
 };
 
 struct VornlvOptions {

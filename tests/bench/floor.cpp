@@ -1,6 +1,7 @@
 // The floor of a VornLV call: the platform calls that grading the PC must make, in the order
 // the library makes them, and nothing else: no commentary, no scoring beyond what decides
-// which call comes next. The bench script times it against VornLV on the same board.
+// which call comes next. Which calls to make is decided in floor_plan.cpp; this program makes
+// them. The bench script times it against VornLV on the same board.
 //   floor ROUNDS [--d3d9-per-use]
 // By default d3d9.dll is loaded once and kept, as if linked at load time, the cheapest way to
 // reach Direct3D 9; with --d3d9-per-use it is loaded from the system folder for each
@@ -13,16 +14,12 @@
 #include <string.h>
 #include <windows.h>
 
+#include "floor_plan.h"
 #include "measure.h"
 
 namespace {
 
 bool g_d3d9PerUse = false;
-
-const char* const BoardOverrideFile = ".\\evalPerformance.ini";
-const char* const MachineOverrideFile = ".\\Tolkgameset.ini";
-
-enum Tier { Dx9Tier, Dx11Tier };
 
 HMODULE LoadFromSystemFolder(const char* name) { return LoadLibraryExA(name, NULL, LOAD_LIBRARY_SEARCH_SYSTEM32); }
 
@@ -55,16 +52,7 @@ void ReleaseD3D(Direct3D* d3d) {
     if (d3d->Library != NULL) FreeLibrary(d3d->Library);
 }
 
-struct Identity {
-    DWORD VendorId;
-    DWORD DeviceId;
-    char VendorKey[8];
-    char DeviceKey[8];
-};
-
-Identity Identify() {
-    Identity identity;
-    memset(&identity, 0, sizeof identity);
+FloorAdapter Identify() {
     D3DADAPTER_IDENTIFIER9 identifier;
     memset(&identifier, 0, sizeof identifier);
     Direct3D d3d;
@@ -72,11 +60,8 @@ Identity Identify() {
         d3d.Object->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &identifier);
         ReleaseD3D(&d3d);
     }
-    identity.VendorId = identifier.VendorId;
-    identity.DeviceId = identifier.DeviceId;
-    snprintf(identity.VendorKey, sizeof identity.VendorKey, "%lx", identity.VendorId);
-    snprintf(identity.DeviceKey, sizeof identity.DeviceKey, "%04lx", identity.DeviceId);
-    return identity;
+    FloorAdapter adapter = {identifier.VendorId, identifier.DeviceId};
+    return adapter;
 }
 
 // --- DirectDraw ------------------------------------------------------------------------------
@@ -130,13 +115,8 @@ void MeasureVideoMemory() {
 
 // --- NVAPI -----------------------------------------------------------------------------------
 
-struct NvidiaAnswers {
-    DWORD MemoryKB;
-    DWORD Cores;
-};
-
-NvidiaAnswers AskNvapi() {
-    NvidiaAnswers answers = {0, 0};
+FloorNvidiaAnswers AskNvapi() {
+    FloorNvidiaAnswers answers = {0, 0};
     typedef void*(__cdecl * QueryFn)(unsigned);
     typedef int(__cdecl * InitializeFn)();
     typedef int(__cdecl * EnumFn)(void**, DWORD*);
@@ -163,8 +143,8 @@ NvidiaAnswers AskNvapi() {
         clocks[1] = 2;
         int clockStatus = -1;
         if (OneFn f = reinterpret_cast<OneFn>(query(0xDCB616C3u))) clockStatus = f(gpus[0], clocks);
-        answers.MemoryKB = clockStatus == 0 ? frameBufferKB : 0;
-        answers.Cores = cores;
+        answers.FrameBufferKB = clockStatus == 0 ? frameBufferKB : 0;
+        answers.CoreCount = cores;
         if (InitializeFn unload = reinterpret_cast<InitializeFn>(query(0xD22BDD7Eu))) unload();
     }
     FreeLibrary(nvapi);
@@ -175,7 +155,7 @@ NvidiaAnswers AskNvapi() {
 
 const D3DFORMAT GinfFormat = (D3DFORMAT)MAKEFOURCC('G', 'I', 'N', 'F');
 
-HRESULT QueryGinf(IDirect3DSurface9* surface, DWORD command, DWORD* output) {
+HRESULT SendGinf(IDirect3DSurface9* surface, DWORD command, DWORD* output) {
     DWORD input = 0;
     D3DLOCKED_RECT locked;
     HRESULT status = surface->LockRect(&locked, NULL, 0);
@@ -192,11 +172,20 @@ HRESULT QueryGinf(IDirect3DSurface9* surface, DWORD command, DWORD* output) {
     return status;
 }
 
-// Returns true when the driver described the board.
-bool AskGinf() {
-    Direct3D d3d;
-    if (!CreateD3D(&d3d)) return false;
-    bool described = false;
+// The channel lives from OpenGinf to CloseGinf.
+struct GinfChannel {
+    Direct3D D3D;
+    bool D3DCreated;
+    IDirect3DDevice9* Device;
+    IDirect3DSurface9* Surface;
+};
+
+GinfChannel g_ginf;
+
+bool OpenGinf() {
+    memset(&g_ginf, 0, sizeof g_ginf);
+    g_ginf.D3DCreated = CreateD3D(&g_ginf.D3D);
+    if (!g_ginf.D3DCreated) return false;
     D3DPRESENT_PARAMETERS parameters;
     memset(&parameters, 0, sizeof parameters);
     parameters.BackBufferWidth = 800;
@@ -205,59 +194,37 @@ bool AskGinf() {
     parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
     parameters.Windowed = TRUE;
     parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    IDirect3DDevice9* device = NULL;
-    IDirect3DSurface9* surface = NULL;
-    if (SUCCEEDED(d3d.Object->CreateDevice(0, D3DDEVTYPE_HAL, GetDesktopWindow(), D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                           &parameters, &device)) &&
-        SUCCEEDED(d3d.Object->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_SURFACE,
-                                                GinfFormat)) &&
-        SUCCEEDED(device->CreateOffscreenPlainSurface(1, 1, GinfFormat, D3DPOOL_DEFAULT, &surface, NULL))) {
-        DWORD answer = 0;
-        if (SUCCEEDED(QueryGinf(surface, 0, &answer)) && answer == 0x10000u) {
-            DWORD shaders = 0;
-            if (SUCCEEDED(QueryGinf(surface, 2, &answer))) shaders = answer * 80;
-            if (SUCCEEDED(QueryGinf(surface, 3, &answer))) shaders = answer * 64;
-            described = (shaders & 0xFFFF) != 0;
-            for (DWORD command = 1; described && command <= 6; ++command)
-                if (command != 2 && command != 3) QueryGinf(surface, command, &answer);
-        }
-    }
-    if (surface != NULL) surface->Release();
-    if (device != NULL) device->Release();
-    ReleaseD3D(&d3d);
-    return described;
+    return SUCCEEDED(g_ginf.D3D.Object->CreateDevice(0, D3DDEVTYPE_HAL, GetDesktopWindow(),
+                                                     D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
+                                                     &g_ginf.Device)) &&
+           SUCCEEDED(g_ginf.D3D.Object->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_SURFACE,
+                                                          GinfFormat)) &&
+           SUCCEEDED(g_ginf.Device->CreateOffscreenPlainSurface(1, 1, GinfFormat, D3DPOOL_DEFAULT, &g_ginf.Surface,
+                                                                NULL));
 }
 
-// --- The tiers -------------------------------------------------------------------------------
+bool QueryGinf(uint32_t command, uint32_t* answer) {
+    DWORD output = *answer;
+    bool succeeded = SUCCEEDED(SendGinf(g_ginf.Surface, command, &output));
+    *answer = output;
+    return succeeded;
+}
 
-void ReadBoardValue(const char* section, const char* key) { GetPrivateProfileIntA(section, key, 0, BoardOverrideFile); }
+void CloseGinf() {
+    if (g_ginf.Surface != NULL) g_ginf.Surface->Release();
+    if (g_ginf.Device != NULL) g_ginf.Device->Release();
+    if (g_ginf.D3DCreated) ReleaseD3D(&g_ginf.D3D);
+    memset(&g_ginf, 0, sizeof g_ginf);
+}
 
-void AskVersion() {
+// --- Kernel32 and the registry ----------------------------------------------------------------
+
+DWORD AskVersionExMajor() {
     OSVERSIONINFOA version;
     memset(&version, 0, sizeof version);
     version.dwOSVersionInfoSize = sizeof version;
     GetVersionExA(&version);
-}
-
-void GradeGraphics(Tier tier) {
-    Identity identity = Identify();
-    if (identity.VendorId == 0x10DE) {
-        NvidiaAnswers answers = AskNvapi();
-        if (answers.MemoryKB / 1024 == 0) MeasureVideoMemory();
-        if ((answers.Cores & 0xFFFF) == 0) {
-            if (tier == Dx9Tier) ReadBoardValue(identity.VendorKey, identity.DeviceKey);
-            return;
-        }
-        bool legacy = GetPrivateProfileIntA("legacyNV", identity.DeviceKey, 0, BoardOverrideFile) != 0;
-        if (tier == Dx9Tier && !legacy) AskVersion();
-    } else if (identity.VendorId == 0x1002) {
-        if (!AskGinf()) {
-            ReadBoardValue(identity.VendorKey, identity.DeviceKey);
-            MeasureVideoMemory();
-        }
-    } else if (identity.VendorId == 0x8086 && tier == Dx9Tier) {
-        ReadBoardValue(identity.VendorKey, identity.DeviceKey);
-    }
+    return version.dwMajorVersion;
 }
 
 bool IsWow64() {
@@ -288,8 +255,8 @@ DWORD ReadDword(HKEY key, const char* name) {
     return value;
 }
 
-// Returns the physical memory in MB as the grading rounds it.
-DWORD AskProcessor() {
+// Returns the physical memory in bytes.
+DWORDLONG AskProcessor() {
     SYSTEM_INFO system;
     GetSystemInfo(&system);
     MEMORYSTATUSEX memory;
@@ -305,7 +272,7 @@ DWORD AskProcessor() {
         RegCloseKey(key);
     }
     CountCores();
-    return (DWORD)(64 * ((memory.ullTotalPhys >> 26) + 1));
+    return memory.ullTotalPhys;
 }
 
 DWORD AskOsMajor() {
@@ -327,34 +294,22 @@ DWORD AskOsMajor() {
     return major;
 }
 
-void GradeSystem(Tier tier) {
-    DWORD memoryMB = AskProcessor();
-    DWORD major = AskOsMajor();
-    if (tier == Dx9Tier) {
-        if (major == 6 || major == 10) IsWow64();
-        return;
+class WindowsPlatform : public FloorPlatform {
+public:
+    FloorAdapter Identify() override { return ::Identify(); }
+    FloorNvidiaAnswers AskNvapi() override { return ::AskNvapi(); }
+    void MeasureVideoMemory() override { ::MeasureVideoMemory(); }
+    bool OpenGinf() override { return ::OpenGinf(); }
+    bool QueryGinf(uint32_t command, uint32_t* answer) override { return ::QueryGinf(command, answer); }
+    void CloseGinf() override { ::CloseGinf(); }
+    uint32_t ReadProfileInt(const char* file, const char* section, const char* key, int defaultValue) override {
+        return GetPrivateProfileIntA(section, key, defaultValue, file);
     }
-    if (major == 5) return;
-    if (IsWow64() && memoryMB >= 8000 && memoryMB < 8200) GetPrivateProfileIntA("BV", "8gmax", 0, MachineOverrideFile);
-}
-
-bool IsMajorVersionFive() {
-    OSVERSIONINFOA version;
-    memset(&version, 0, sizeof version);
-    version.dwOSVersionInfoSize = sizeof version;
-    GetVersionExA(&version);
-    return version.dwMajorVersion == 5;
-}
-
-// One call's worth of platform calls. A DX9C level of 0 cannot be known without scoring; the
-// bench boards all reach the DX9C tier.
-void GradeOnce() {
-    GradeGraphics(Dx9Tier);
-    GradeSystem(Dx9Tier);
-    if (IsMajorVersionFive()) return;
-    GradeGraphics(Dx11Tier);
-    GradeSystem(Dx11Tier);
-}
+    uint32_t AskVersionExMajor() override { return ::AskVersionExMajor(); }
+    uint64_t AskProcessor() override { return ::AskProcessor(); }
+    uint32_t AskRegistryMajorVersion() override { return AskOsMajor(); }
+    bool IsWow64() override { return ::IsWow64(); }
+};
 
 }  // namespace
 
@@ -366,9 +321,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!g_d3d9PerUse) g_d3d9Kept = LoadFromSystemFolder("d3d9.dll");
-    GradeOnce();  // the first round pays for loading the drivers; neither program times it
+    WindowsPlatform platform;
+    FloorGradeOnce(platform);  // the first round pays for loading the drivers; neither program times it
     double start = BenchSecondsNow();
-    for (long round = 0; round < rounds; ++round) GradeOnce();
+    for (long round = 0; round < rounds; ++round) FloorGradeOnce(platform);
     BenchReport(g_d3d9PerUse ? "floor-d3d9-per-use" : "floor", rounds, BenchSecondsNow() - start);
     return 0;
 }

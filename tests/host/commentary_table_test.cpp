@@ -30,7 +30,7 @@ std::string ReadAll(const fs::path& path) {
     return text.str();
 }
 
-// Every text of the library's sources, and the result line of the program that runs it.
+// Every text of the library's sources, and the result line of the programs that run it.
 PrintedTextScan ScanSources() {
     const fs::path root = VORN_SOURCE_DIR;
     std::vector<fs::path> files;
@@ -46,7 +46,7 @@ PrintedTextScan ScanSources() {
         all.Problems.insert(all.Problems.end(), scan.Problems.begin(), scan.Problems.end());
     };
     for (const fs::path& file : files) add(file, "VornPrint");
-    add(root / "programs/vornlv/main.cpp", "printf");
+    add(root / "libs/commentary/result_line.cpp", "snprintf");
     return all;
 }
 

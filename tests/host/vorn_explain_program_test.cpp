@@ -225,6 +225,7 @@ TEST_F(VornExplainProgram, NamesEachLineItPassesThroughUnread) {
 
 TEST_F(VornExplainProgram, RefusesWhatIsNoCommentaryAndPrintsNothing) {
     const std::string usage = "usage: vorn-explain [FILE]\n"
+                              "       vorn-explain --version\n"
                               "Prints the commentary in FILE (standard input without one) in English.\n"
                               "Exit status: 0 every line read, 1 some lines passed through unread, 2 nothing read.\n";
     const std::string large = Write("large", std::string(4 * 1024 * 1024 + 1, '\n')).string();

@@ -98,7 +98,9 @@ TEST_F(VornSimProgram, RefusesBadProfilesAndArgumentsWithoutGrading) {
     std::ofstream(scratch_ / "bad.ini") << "[Windows]\nWow64 = 2\n";
     const std::string bad = (scratch_ / "bad.ini").string();
     const std::string missing = (scratch_ / "missing.ini").string();
-    const std::string usage = "usage: vorn-sim PROFILE [--dir DIR] [--utf8 | --english]\n";
+    const std::string usage =
+        "usage: vorn-sim PROFILE [--dir DIR] [--utf8 | --english]\n"
+        "       vorn-sim --version\n";
     struct Case {
         std::string Arguments;
         std::string Err;

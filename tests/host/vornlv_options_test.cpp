@@ -39,6 +39,7 @@ TEST(VornlvOptions, EachWayOfAskingReadsAsItsMode) {
         {{"--profile", "C:\\support\\pc.ini"}, VornlvMode::Profile, false, false, "", "C:\\support\\pc.ini"},
         {{"--json", "--profile", "--id", "-x", "pc.jsonl"}, VornlvMode::Profile, true, false, "-x", "pc.jsonl"},
         {{"--profile", "-"}, VornlvMode::Profile, false, false, "", ""},
+        {{"--version"}, VornlvMode::Version, false, false, "", ""},
     };
     for (const Case& c : cases) {
         std::string label = ::testing::PrintToString(c.Arguments);
@@ -67,6 +68,9 @@ TEST(VornlvOptions, RefusesWhatItCannotDoAndSaysWhy) {
         {{"pc.ini"}, "unexpected argument \"pc.ini\""},
         {{"pc.ini", "--profile"}, "unexpected argument \"pc.ini\""},
         {{"--utf8"}, "unknown option --utf8"},
+        {{"--version", "--json"}, "--version is asked alone"},
+        {{"--profile", "--version"}, "--version is asked alone"},
+        {{"--version", "--version"}, "--version is asked alone"},
     };
     for (const Case& c : cases) {
         Reading reading = Read(c.Arguments);

@@ -1,11 +1,15 @@
 // The sample made from the installed database, read by the library as an operator's file
 // would be: vorn-sim grades every example with and without it. The boards of the DX10
 // generation move to the legacy formula; every other example is graded exactly as before.
+// The entries it writes commented out hold what the library does without them: enabled, they
+// change no example's grading.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -20,17 +24,40 @@ namespace fs = std::filesystem;
 
 using test_support::ReadAll;
 
+// The sample with every entry that is commented out enabled; `enabled` gets "section|key"
+// of each.
+std::string EnableCommentedOutEntries(const std::string& sample, std::set<std::string>* enabled) {
+    static const std::regex kCommentedOutEntry("^;([0-9a-f]{4})=");
+    std::istringstream lines(sample);
+    std::string out, section;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] == '[') section = line.substr(1, line.find(']') - 1);
+        std::smatch entry;
+        if (std::regex_search(line, entry, kCommentedOutEntry)) {
+            enabled->insert(section + "|" + entry[1].str());
+            line.erase(0, 1);
+        }
+        out += line + "\n";  // a CRLF line keeps its CR
+    }
+    return out;
+}
+
 class SampleGrading : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(scratch_.Empty());
         fs::create_directory(Without());
         fs::create_directory(With());
+        fs::create_directory(Enabled());
         fs::copy_file(VORN_SAMPLE_INI, With() / "evalPerformance.ini");
+        const std::string enabled = EnableCommentedOutEntries(ReadAll(VORN_SAMPLE_INI), &enabled_);
+        test_support::WriteAll(Enabled() / "evalPerformance.ini", enabled);
+        ASSERT_EQ(ReadAll(Enabled() / "evalPerformance.ini"), enabled);
     }
 
     fs::path Without() const { return scratch_ / "without"; }
     fs::path With() const { return scratch_ / "with"; }
+    fs::path Enabled() const { return scratch_ / "enabled"; }
 
     // vorn-sim's UTF-8 output for the example, with the override files of `dir`.
     std::string Grade(const fs::path& example, const fs::path& dir) const {
@@ -41,6 +68,7 @@ protected:
     }
 
     test_support::ScratchFolder scratch_{"vorn-sample"};
+    std::set<std::string> enabled_;  // "section|key" of the entries enabled in Enabled()
 };
 
 struct Move {
@@ -92,6 +120,23 @@ TEST_F(SampleGrading, MovesTheDx10BoardsToTheLegacyFormulaAndNothingElse) {
         EXPECT_TRUE(EndsWith(after, move->ResultAfter)) << after;
     }
     EXPECT_EQ(moved, sizeof kMoves / sizeof kMoves[0]);
+}
+
+TEST_F(SampleGrading, ItsCommentedOutEntriesEnabledChangeNoGrade) {
+    std::vector<fs::path> examples = test_support::ExampleProfiles(VORN_SOURCE_DIR);
+    ASSERT_GE(examples.size(), 11u);
+    ASSERT_FALSE(enabled_.empty());
+    static const std::regex kBoard("VEN ID: ([0-9a-f]+)\tDEV ID: ([0-9a-f]+)\n");
+    size_t boardsEnabled = 0;
+    for (const fs::path& example : examples) {
+        std::string asWritten = Grade(example, With());
+        EXPECT_EQ(Grade(example, Enabled()), asWritten) << example;
+        std::smatch board;
+        if (std::regex_search(asWritten, board, kBoard) && enabled_.count(board[1].str() + "|" + board[2].str()))
+            ++boardsEnabled;
+    }
+    // Some example's board must be among the entries enabled, or the comparison holds nothing.
+    EXPECT_GT(boardsEnabled, 0u);
 }
 
 TEST_F(SampleGrading, NamesTheVersionOfTheDatabaseItWasMadeFrom) {

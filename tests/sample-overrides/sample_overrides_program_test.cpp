@@ -47,7 +47,8 @@ TEST_F(SampleOverridesProgram, ReportsBadLinesAndStillMakesTheSampleFromTheRest)
 TEST_F(SampleOverridesProgram, MakesNothingWithoutItsFiles) {
     const std::string database = (scratch_ / "pci.ids").string(), missing = (scratch_ / "missing").string();
     std::ofstream(database) << "10de  NVIDIA Corporation\n";
-    const std::string usage = "usage: sample-overrides PCI_IDS OUT\n";
+    const std::string usage = "usage: sample-overrides PCI_IDS OUT\n"
+                              "       sample-overrides --version\n";
     struct Case {
         std::string Arguments, Err;
     };

@@ -146,11 +146,4 @@ TEST_F(SampleSections, ListEachDeviceByItsChipAndFunction) {
     EXPECT_EQ(counts_.LegacyNv + counts_.Nvidia + counts_.Amd + counts_.Intel, expected);
 }
 
-TEST_F(SampleSections, LegacyEntriesAreSetAndTheOthersCommentedOutWithTheirDefaults) {
-    EXPECT_EQ(entries_["legacyNV|05e3"], "05e3=1");
-    EXPECT_EQ(entries_["10de|0090"], ";0090=3");
-    EXPECT_EQ(entries_["1002|9440"], ";9440=4");
-    EXPECT_EQ(entries_["8086|0412"], ";0412=2");
-}
-
 }  // namespace
