@@ -1,7 +1,5 @@
 #include "fleet_input.h"
 
-#include "bounded_file.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -119,14 +117,23 @@ bool FleetInput::Next(PcSource* source) {
             jsonLines_ = StartBoundedLines(*json_, kMaxProfileBytes);
             continue;
         }
-        std::string what;
+        FileReading profile = ReadBoundedFile(path, kMaxProfileBytes);
+        if (profile.Result != FileReading::Read) {
+            *source = Unreadable(path, 0, FileProblem(profile, kMaxProfileBytes));
+            return true;
+        }
         source->Type = PcSource::IniProfile;
         source->File = path;
         source->Line = 0;
-        if (ReadBoundedFile(path, kMaxProfileBytes, &source->Text, &what) != FileRead::Read)
-            *source = Unreadable(path, 0, what);
+        source->Text.swap(profile.Text);
         return true;
     }
+}
+
+std::string FileProblem(const FileReading& file, size_t limit) {
+    if (file.Result == FileReading::CannotOpen) return std::strerror(file.Error);
+    if (file.Result == FileReading::CannotRead) return "cannot be read";
+    return "longer than " + std::to_string(limit >> 20) + " MiB";
 }
 
 std::string EncodePcSource(const PcSource& source) {

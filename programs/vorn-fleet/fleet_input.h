@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bounded_file.h"
 #include "bounded_lines.h"
 #include "profile.h"
 
@@ -41,6 +42,10 @@ private:
     std::string jsonName_;
     unsigned jsonLine_ = 0;
 };
+
+// What is wrong with a file of at most `limit` bytes that was not read, as vorn-fleet says it
+// after "FILE: ".
+std::string FileProblem(const FileReading& file, size_t limit);
 
 // What is on the wire between the parent and a worker.
 std::string EncodePcSource(const PcSource& source);
