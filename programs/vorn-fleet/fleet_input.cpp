@@ -62,49 +62,39 @@ bool FleetInput::Open(const std::vector<std::string>& arguments, std::string* er
 }
 
 void FleetInput::CloseJsonFile() {
-    json_ = nullptr;
+    inJson_ = false;
     jsonFile_.reset();
 }
 
 bool FleetInput::NextJsonLine(PcSource* source) {
-    for (;;) {
-        std::string line;
-        LineRead read = ReadBoundedLine(jsonLines_, &line);
-        if (read == LineRead::End) {
-            CloseJsonFile();
-            return false;
-        }
-        ++jsonLine_;
-        if (read == LineRead::Failed) {
-            CloseJsonFile();
-            *source = Unreadable(jsonName_, jsonLine_, "cannot be read");
-            return true;
-        }
-        if (read == LineRead::TooLong) {
-            *source = Unreadable(jsonName_, jsonLine_, "line longer than 1 MiB");
-            return true;
-        }
-        // Blank lines separate nothing and describe no PC.
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        source->Type = PcSource::JsonLine;
-        source->File = jsonName_;
-        source->Line = jsonLine_;
-        source->Text.swap(line);
+    LineRead read = ReadNextJsonLine(json_);
+    if (read == LineRead::End) {
+        CloseJsonFile();
+        return false;
+    }
+    if (read == LineRead::Failed) {
+        *source = Unreadable(json_.Name, json_.Line, "cannot be read");
         return true;
     }
+    if (read == LineRead::TooLong) {
+        *source = Unreadable(json_.Name, json_.Line, "line longer than 1 MiB");
+        return true;
+    }
+    source->Type = PcSource::JsonLine;
+    source->File = json_.Name;
+    source->Line = json_.Line;
+    source->Text.swap(json_.Text);
+    return true;
 }
 
 bool FleetInput::Next(PcSource* source) {
     for (;;) {
-        if (json_ != nullptr && NextJsonLine(source)) return true;
+        if (inJson_ && NextJsonLine(source)) return true;
         if (nextPath_ >= paths_.size()) return false;
         const std::string& path = paths_[nextPath_++];
         if (IsJsonLines(path)) {
-            jsonName_ = path;
-            jsonLine_ = 0;
-            if (path == "-") {
-                json_ = &std::cin;
-            } else {
+            std::istream* stream = &std::cin;
+            if (path != "-") {
                 jsonFile_.reset(new std::ifstream(path, std::ios::binary));
                 if (!*jsonFile_) {
                     std::string what = std::strerror(errno);
@@ -112,9 +102,10 @@ bool FleetInput::Next(PcSource* source) {
                     *source = Unreadable(path, 0, what);
                     return true;
                 }
-                json_ = jsonFile_.get();
+                stream = jsonFile_.get();
             }
-            jsonLines_ = StartBoundedLines(*json_, kMaxProfileBytes);
+            json_ = StartJsonLines(*stream, path);
+            inJson_ = true;
             continue;
         }
         FileReading profile = ReadBoundedFile(path, kMaxProfileBytes);

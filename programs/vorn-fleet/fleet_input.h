@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "bounded_file.h"
-#include "bounded_lines.h"
-#include "profile.h"
+#include "json_lines.h"
 
 struct PcSource {
     enum Kind { IniProfile, JsonLine, Unreadable };
@@ -37,10 +36,8 @@ private:
     std::vector<std::string> paths_;
     size_t nextPath_ = 0;
     std::unique_ptr<std::istream> jsonFile_;
-    std::istream* json_ = nullptr;  // the JSON Lines being read: jsonFile_, or standard input
-    BoundedLines jsonLines_;
-    std::string jsonName_;
-    unsigned jsonLine_ = 0;
+    bool inJson_ = false;   // a JSON Lines file or standard input is being read
+    JsonLinesReader json_;  // its lines
 };
 
 // What is wrong with a file of at most `limit` bytes that was not read, as vorn-fleet says it
