@@ -8,6 +8,8 @@
 #include <iostream>
 #include <system_error>
 
+#include "worker_wire.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -128,27 +130,18 @@ std::string FileProblem(const FileReading& file, size_t limit) {
 }
 
 std::string EncodePcSource(const PcSource& source) {
-    std::string bytes;
-    bytes.push_back((char)source.Type);
-    bytes += std::to_string(source.Line);
-    bytes.push_back('\n');
-    bytes += std::to_string(source.File.size());
-    bytes.push_back('\n');
-    bytes += source.File;
-    bytes += source.Text;
-    return bytes;
+    std::string record;
+    PutNumber(&record, source.Type);
+    PutNumber(&record, source.Line);
+    PutBytes(&record, source.File);
+    PutBytes(&record, source.Text);
+    return record;
 }
 
-bool DecodePcSource(const std::string& bytes, PcSource* source) {
-    if (bytes.empty() || bytes[0] > (char)PcSource::Unreadable) return false;
-    source->Type = (PcSource::Kind)bytes[0];
-    size_t lineEnd = bytes.find('\n', 1);
-    size_t sizeEnd = lineEnd == std::string::npos ? lineEnd : bytes.find('\n', lineEnd + 1);
-    if (sizeEnd == std::string::npos) return false;
-    source->Line = (unsigned)std::stoul(bytes.substr(1, lineEnd - 1));
-    size_t fileSize = std::stoul(bytes.substr(lineEnd + 1, sizeEnd - lineEnd - 1));
-    if (sizeEnd + 1 + fileSize > bytes.size()) return false;
-    source->File = bytes.substr(sizeEnd + 1, fileSize);
-    source->Text = bytes.substr(sizeEnd + 1 + fileSize);
-    return true;
+bool DecodePcSource(const std::string& record, PcSource* source) {
+    WireReader wire(record);
+    uint32_t type;
+    if (!wire.Number(&type) || type > PcSource::Unreadable) return false;
+    source->Type = (PcSource::Kind)type;
+    return wire.Number(&source->Line) && wire.Bytes(&source->File) && wire.Bytes(&source->Text) && wire.AtEnd();
 }

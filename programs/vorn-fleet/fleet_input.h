@@ -44,6 +44,7 @@ private:
 // after "FILE: ".
 std::string FileProblem(const FileReading& file, size_t limit);
 
-// What is on the wire between the parent and a worker.
+// A PC's source as a task for a worker: a record of worker_wire.h. Decoding is false on a
+// record that is not one whole.
 std::string EncodePcSource(const PcSource& source);
-bool DecodePcSource(const std::string& bytes, PcSource* source);
+bool DecodePcSource(const std::string& record, PcSource* source);

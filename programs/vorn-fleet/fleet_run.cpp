@@ -11,6 +11,7 @@
 #include "pc_grading.h"
 #include "reports.h"
 #include "text_encoding.h"
+#include "worker_wire.h"
 
 namespace {
 
@@ -30,9 +31,8 @@ NextTask TasksFrom(FleetInput& input) {
     };
 }
 
-// An answer starts with 'G' for a graded PC or 'R' for a refused one.
-const char kGraded = 'G';
-const char kRefused = 'R';
+// An answer is a record that starts with what became of the PC.
+enum AnswerKind : uint32_t { kGraded, kMoved, kRefused };
 
 DescribedPc DescribeTask(const std::string& task) {
     PcSource source;
@@ -46,14 +46,22 @@ DescribedPc DescribeTask(const std::string& task) {
 
 // ---- compare ---------------------------------------------------------------------------
 
-// 'G' or 'M', then the six figures; 'M' (moved, with details) then the id's length, a line
-// break, the id and the differing lines. 'R', the id's length, a line break, the id and the
-// message.
-std::string EncodeLevels(char kind, const Levels& before, const Levels& after) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%c %d %u %u %d %u %u", kind, before.Return, before.Dx9, before.Dx11, after.Return,
-                  after.Dx9, after.Dx11);
-    return text;
+// The six figures of a compared PC.
+void PutLevels(std::string* answer, const Levels& before, const Levels& after) {
+    for (const Levels* levels : {&before, &after}) {
+        PutNumber(answer, (uint32_t)levels->Return);
+        PutNumber(answer, levels->Dx9);
+        PutNumber(answer, levels->Dx11);
+    }
+}
+
+bool ReadLevels(WireReader& answer, Levels* before, Levels* after) {
+    for (Levels* levels : {before, after}) {
+        uint32_t code;
+        if (!answer.Number(&code) || !answer.Number(&levels->Dx9) || !answer.Number(&levels->Dx11)) return false;
+        levels->Return = (int)code;
+    }
+    return true;
 }
 
 Levels LevelsOf(const GradingResult& result) {
@@ -62,20 +70,6 @@ Levels LevelsOf(const GradingResult& result) {
     levels.Dx9 = result.Dx9Level;
     levels.Dx11 = result.Dx11Level;
     return levels;
-}
-
-std::string WithId(std::string head, const std::string& id, const std::string& rest) {
-    return head + " " + std::to_string(id.size()) + "\n" + id + rest;
-}
-
-bool SplitWithId(const std::string& answer, size_t headEnd, std::string* id, std::string* rest) {
-    size_t lineEnd = answer.find('\n', headEnd);
-    if (lineEnd == std::string::npos) return false;
-    size_t idSize = std::strtoul(answer.c_str() + headEnd, nullptr, 10);
-    if (lineEnd + 1 + idSize > answer.size()) return false;
-    *id = answer.substr(lineEnd + 1, idSize);
-    *rest = answer.substr(lineEnd + 1 + idSize);
-    return true;
 }
 
 }  // namespace
@@ -87,24 +81,40 @@ int RunGrade(const FleetOptions& options) {
     FleetInput input;
     if (!input.Open(options.Inputs, &error)) return Fail(error);
 
+    // kGraded and the PC's line, or kRefused, the line and the message.
     bool commentary = options.Commentary;
     DoTask work = [&overrides, commentary](const std::string& task) {
         DescribedPc pc = DescribeTask(task);
-        if (!pc.Ok) return std::string(1, kRefused) + RefusedLine(pc.Id, pc.Error) + "\n" + pc.Error;
-        return std::string(1, kGraded) + GradeLine(pc.Id, GradePc(pc.Machine, overrides, commentary), commentary);
+        std::string answer;
+        PutNumber(&answer, pc.Ok ? kGraded : kRefused);
+        if (!pc.Ok) {
+            PutBytes(&answer, RefusedLine(pc.Id, pc.Error));
+            PutBytes(&answer, pc.Error);
+            return answer;
+        }
+        PutBytes(&answer, GradeLine(pc.Id, GradePc(pc.Machine, overrides, commentary), commentary));
+        return answer;
     };
     unsigned long refused = 0;
-    TakeAnswer take = [&refused](const std::string& answer) {
-        size_t lineEnd = answer.find('\n');
-        std::string line = answer.substr(1, lineEnd == std::string::npos ? std::string::npos : lineEnd - 1);
+    bool damaged = false;
+    TakeAnswer take = [&refused, &damaged](const std::string& answer) {
+        WireReader wire(answer);
+        uint32_t kind;
+        std::string_view line;
+        std::string message;
+        if (!wire.Number(&kind) || !wire.Bytes(&line) || (kind == kRefused && !wire.Bytes(&message))) {
+            damaged = true;
+            return;
+        }
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
-        if (answer[0] == kRefused) {
+        if (kind == kRefused) {
             ++refused;
-            std::fprintf(stderr, "%s\n", answer.substr(lineEnd + 1).c_str());
+            std::fprintf(stderr, "%s\n", message.c_str());
         }
     };
     if (!RunInOrder(JobsFor(options), TasksFrom(input), work, take, &error)) return Fail(error);
+    if (damaged) return Fail("a worker's answer was damaged");
     if (std::fflush(stdout) != 0) return Fail(std::string("cannot write the results: ") + std::strerror(errno));
     if (refused > 0) std::fprintf(stderr, "vorn-fleet: %lu PCs refused\n", refused);
     return refused > 0 ? 1 : 0;
@@ -122,53 +132,70 @@ int RunCompare(const FleetOptions& options) {
     // the whole input are always among those detailed. The count is the worker's own copy.
     size_t detailed = 0;
     size_t listLimit = options.ListLimit;
+    // kRefused and the message; kGraded and the levels; kMoved, the levels, the id and the
+    // lines of the commentary that differ.
     DoTask work = [&before, &after, &detailed, listLimit](const std::string& task) {
         DescribedPc pc = DescribeTask(task);
-        if (!pc.Ok) return WithId(std::string(1, kRefused), pc.Id, pc.Error);
+        std::string answer;
+        if (!pc.Ok) {
+            PutNumber(&answer, kRefused);
+            PutBytes(&answer, pc.Error);
+            return answer;
+        }
         Levels levelsBefore = LevelsOf(GradePc(pc.Machine, before, false).Result);
         Levels levelsAfter = LevelsOf(GradePc(pc.Machine, after, false).Result);
-        if (levelsBefore == levelsAfter || detailed >= listLimit)
-            return EncodeLevels(kGraded, levelsBefore, levelsAfter);
+        bool detail = !(levelsBefore == levelsAfter) && detailed < listLimit;
+        PutNumber(&answer, detail ? kMoved : kGraded);
+        PutLevels(&answer, levelsBefore, levelsAfter);
+        if (!detail) return answer;
         ++detailed;
-        std::string lines;
+        PutBytes(&answer, pc.Id);
         for (const std::string& line : DifferingLines(GbkToUtf8(GradePc(pc.Machine, before, true).Commentary),
                                                       GbkToUtf8(GradePc(pc.Machine, after, true).Commentary)))
-            lines += line + "\n";
-        return WithId(EncodeLevels('M', levelsBefore, levelsAfter), pc.Id, lines);
+            PutBytes(&answer, line);
+        return answer;
     };
 
     Comparison comparison;
     comparison.ListLimit = options.ListLimit;
     bool damaged = false;
     TakeAnswer take = [&comparison, &damaged](const std::string& answer) {
-        std::string id, rest;
-        if (answer[0] == kRefused) {
-            if (!SplitWithId(answer, 2, &id, &rest)) damaged = true;
+        WireReader wire(answer);
+        uint32_t kind;
+        if (!wire.Number(&kind)) {
+            damaged = true;
+            return;
+        }
+        if (kind == kRefused) {
+            std::string message;
+            if (!wire.Bytes(&message)) damaged = true;
             ++comparison.Refused;
-            std::fprintf(stderr, "%s\n", rest.c_str());
+            std::fprintf(stderr, "%s\n", message.c_str());
             return;
         }
         Levels b, a;
-        char kind = 0;
-        if (std::sscanf(answer.c_str(), "%c %d %u %u %d %u %u", &kind, &b.Return, &b.Dx9, &b.Dx11, &a.Return, &a.Dx9,
-                        &a.Dx11) != 7) {
+        if (!ReadLevels(wire, &b, &a)) {
             damaged = true;
             return;
         }
         CountPc(comparison, b, a);
-        if (kind != 'M' || comparison.FirstMoved.size() >= comparison.ListLimit) return;
-        size_t headEnd = answer.find(' ', 2);
-        for (int field = 0; field < 5 && headEnd != std::string::npos; ++field) headEnd = answer.find(' ', headEnd + 1);
-        if (headEnd == std::string::npos || !SplitWithId(answer, headEnd + 1, &id, &rest)) {
+        if (kind != kMoved || comparison.FirstMoved.size() >= comparison.ListLimit) return;
+        MovedPc moved;
+        std::string id;
+        if (!wire.Bytes(&id)) {
             damaged = true;
             return;
         }
-        MovedPc moved;
         moved.Id = IsValidUtf8(id) ? id : GbkToUtf8(id);
         moved.Before = b;
         moved.After = a;
-        for (size_t start = 0, end; (end = rest.find('\n', start)) != std::string::npos; start = end + 1)
-            moved.DifferingLines.push_back(rest.substr(start, end - start));
+        for (std::string line; !wire.AtEnd();) {
+            if (!wire.Bytes(&line)) {
+                damaged = true;
+                return;
+            }
+            moved.DifferingLines.push_back(line);
+        }
         comparison.FirstMoved.push_back(moved);
     };
     if (!RunInOrder(JobsFor(options), TasksFrom(input), work, take, &error)) return Fail(error);
@@ -191,18 +218,31 @@ int RunCheck(const FleetOptions& options) {
     FleetInput input;
     std::string error;
     if (!input.Open(options.Inputs, &error)) return Fail(error);
+    // kGraded, or kRefused and the message.
     DoTask work = [](const std::string& task) {
         DescribedPc pc = DescribeTask(task);
-        return pc.Ok ? std::string(1, kGraded) : std::string(1, kRefused) + pc.Error;
+        std::string answer;
+        PutNumber(&answer, pc.Ok ? kGraded : kRefused);
+        if (!pc.Ok) PutBytes(&answer, pc.Error);
+        return answer;
     };
     unsigned long read = 0, refused = 0;
-    TakeAnswer take = [&read, &refused](const std::string& answer) {
+    bool damaged = false;
+    TakeAnswer take = [&read, &refused, &damaged](const std::string& answer) {
+        WireReader wire(answer);
+        uint32_t kind;
+        std::string message;
+        if (!wire.Number(&kind) || (kind == kRefused && !wire.Bytes(&message))) {
+            damaged = true;
+            return;
+        }
         ++read;
-        if (answer[0] != kRefused) return;
+        if (kind != kRefused) return;
         ++refused;
-        std::fprintf(stderr, "%s\n", answer.c_str() + 1);
+        std::fprintf(stderr, "%s\n", message.c_str());
     };
     if (!RunInOrder(JobsFor(options), TasksFrom(input), work, take, &error)) return Fail(error);
+    if (damaged) return Fail("a worker's answer was damaged");
     std::printf("%lu PCs read, %lu refused\n", read, refused);
     return refused > 0 ? 1 : 0;
 }
