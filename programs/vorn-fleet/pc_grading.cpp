@@ -25,7 +25,6 @@ bool LoadOverrideSet(const std::string& folder, OverrideSet* set, std::string* e
         *error = folder + ": not a folder of override files";
         return false;
     }
-    set->Folder = folder;
     set->Files.Files.clear();
     // The names the library asks for, and the files they name in the folder.
     const char* const kFiles[][2] = {{".\\evalPerformance.ini", "evalPerformance.ini"},

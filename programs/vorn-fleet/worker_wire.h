@@ -34,7 +34,6 @@ public:
     bool Bytes(std::string* bytes);
     // Every field read and none damaged.
     bool AtEnd() const { return !damaged_ && rest_.empty(); }
-    bool Damaged() const { return damaged_; }
 
 private:
     bool Damage();

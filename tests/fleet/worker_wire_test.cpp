@@ -82,7 +82,6 @@ TEST(WorkerWire, AFieldCutShortFailsThatReadAndEveryLaterOne) {
         std::string bytes, empty;
         bool read = reader.Number(&number) && reader.Bytes(&bytes) && reader.Bytes(&empty);
         EXPECT_FALSE(read);
-        EXPECT_TRUE(reader.Damaged());
         EXPECT_FALSE(reader.Number(&number));
         EXPECT_FALSE(reader.AtEnd());
     }
@@ -98,8 +97,9 @@ TEST(WorkerWire, ALengthPastTheBoundIsRefusedWithoutWaitingForItsBytes) {
 
     std::string record = length + "short";
     WireReader reader(record);
+    uint32_t number;
     EXPECT_FALSE(reader.Bytes(&frame));
-    EXPECT_TRUE(reader.Damaged());
+    EXPECT_FALSE(reader.Number(&number)) << "a read after a damaged field";
 }
 
 TEST(WorkerWire, APcSourceComesBackWholeOrNotAtAll) {
