@@ -18,7 +18,7 @@
 
 namespace {
 
-const size_t ValueCharacters = 29;  // the platform reads the value into 30 characters
+const size_t kValueCharacters = 29;  // the platform reads the value into 30 characters
 
 bool IsProfileBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x1a; }
 
@@ -108,8 +108,8 @@ bool FindKey(const std::string& text, const std::string& section, const std::str
 std::string BufferedValue(const std::string& value) {
     bool quoted = value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0];
     std::string rest = quoted ? value.substr(1) : value;
-    std::string buffer = rest.substr(0, ValueCharacters);
-    if (quoted && ValueCharacters + 1 >= rest.size() && !buffer.empty()) buffer.pop_back();
+    std::string buffer = rest.substr(0, kValueCharacters);
+    if (quoted && kValueCharacters + 1 >= rest.size() && !buffer.empty()) buffer.pop_back();
     return buffer;
 }
 

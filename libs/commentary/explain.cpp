@@ -1,6 +1,5 @@
 #include "explain.h"
 
-#include "ascii_text.h"
 #include "line_reader.h"
 #include "text_encoding.h"
 

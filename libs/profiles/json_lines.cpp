@@ -78,27 +78,27 @@ JsonLinesReader StartJsonLines(std::istream& stream, const std::string& name) {
     return reader;
 }
 
-bool ReadNextPc(JsonLinesReader& reader, PcReading* pc) {
+LineRead ReadNextJsonLine(JsonLinesReader& reader) {
     for (;;) {
-        if (reader.Failed) return false;
+        if (reader.Failed) return LineRead::End;
         LineRead read = ReadBoundedLine(reader.Lines, &reader.Text);
-        if (read == LineRead::End) return false;
+        if (read == LineRead::End) return read;
         ++reader.Line;
-        if (read == LineRead::Failed) {
-            reader.Failed = true;
-            *pc = PcReading();
-            pc->Error = ProfileError{reader.Name, reader.Line, "cannot read"};
-            return true;
-        }
-        if (read == LineRead::TooLong) {
-            *pc = PcReading();
-            pc->Error = ProfileError{reader.Name, reader.Line, "longer than 1 MiB"};
-            return true;
-        }
-        if (IsBlankLine(reader.Text)) continue;
+        reader.Failed = read == LineRead::Failed;
+        if (read != LineRead::Line || !IsBlankLine(reader.Text)) return read;
+    }
+}
+
+bool ReadNextPc(JsonLinesReader& reader, PcReading* pc) {
+    LineRead read = ReadNextJsonLine(reader);
+    if (read == LineRead::End) return false;
+    if (read == LineRead::Line) {
         *pc = ParseJsonLine(reader.Name, reader.Line, reader.Text);
         return true;
     }
+    *pc = PcReading();
+    pc->Error = ProfileError{reader.Name, reader.Line, read == LineRead::Failed ? "cannot read" : "longer than 1 MiB"};
+    return true;
 }
 
 PcReading ParseJsonLine(const std::string& fileName, unsigned lineNumber, const std::string& line) {

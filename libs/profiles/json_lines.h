@@ -8,7 +8,8 @@
 // a PC without one is named FILE:LINE. Blank lines are skipped.
 //
 // A line that cannot be read is reported as FILE:LINE: what is wrong, and the lines after it
-// are read all the same. No line is held past kMaxProfileBytes.
+// are read all the same. No line is held past kMaxProfileBytes. vorn-fleet's parent takes the
+// lines unparsed (ReadNextJsonLine) and leaves the parsing to its workers.
 #pragma once
 
 #include <istream>
@@ -34,6 +35,11 @@ struct JsonLinesReader {
 
 // `stream` must outlive the reader.
 JsonLinesReader StartJsonLines(std::istream& stream, const std::string& name);
+
+// The next line that is not blank, unparsed: in reader.Text, numbered reader.Line. TooLong:
+// that line went past kMaxProfileBytes; Failed: the stream could not be read there, and End
+// follows.
+LineRead ReadNextJsonLine(JsonLinesReader& reader);
 
 // The next PC, good or bad; false once the stream has no more lines.
 bool ReadNextPc(JsonLinesReader& reader, PcReading* pc);

@@ -1,8 +1,6 @@
 #include "profile.h"
 
-#include <cstdio>
-#include <cstring>
-
+#include "bounded_file.h"
 #include "field_values.h"
 #include "profile_values.h"
 #include "text_encoding.h"
@@ -61,7 +59,9 @@ bool ReadLine(const std::string& raw, unsigned lineNumber, IniReading& reading, 
     return true;
 }
 
-std::string Megabytes(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+ProfileError TooLarge(const std::string& fileName) {
+    return ProfileError{fileName, 0, "larger than " + std::to_string(kMaxProfileBytes >> 20) + " MiB"};
+}
 
 }  // namespace
 
@@ -73,7 +73,7 @@ std::string DescribeProfileError(const ProfileError& error) {
 ProfileReading ParseProfile(const std::string& fileName, const std::string& text) {
     ProfileReading reading;
     if (text.size() > kMaxProfileBytes) {
-        reading.Error = ProfileError{fileName, 0, "larger than " + Megabytes(kMaxProfileBytes)};
+        reading.Error = TooLarge(fileName);
         return reading;
     }
     IniReading ini;
@@ -94,25 +94,15 @@ ProfileReading ParseProfile(const std::string& fileName, const std::string& text
 }
 
 ProfileReading ReadProfile(const std::string& path) {
+    FileReading file = ReadBoundedFile(path, kMaxProfileBytes);
     ProfileReading reading;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        reading.Error = ProfileError{path, 0, "cannot open"};
-        return reading;
+    switch (file.Result) {
+    case FileReading::Read: return ParseProfile(path, file.Text);
+    case FileReading::CannotOpen: reading.Error = ProfileError{path, 0, "cannot open"}; break;
+    case FileReading::CannotRead: reading.Error = ProfileError{path, 0, "cannot read"}; break;
+    case FileReading::TooLarge: reading.Error = TooLarge(path); break;
     }
-    // One byte past the bound tells a profile that is too large without reading it whole.
-    std::string text;
-    char buffer[4096];
-    size_t got;
-    while (text.size() <= kMaxProfileBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        reading.Error = ProfileError{path, 0, "cannot read"};
-        return reading;
-    }
-    return ParseProfile(path, text);
+    return reading;
 }
 
 std::string WriteIniProfile(const sim::Machine& machine) {

@@ -12,8 +12,8 @@
 // The same fields also come as JSON Lines, one PC a line (json_lines.h).
 //
 // An absent section means that source is missing from the PC; an absent key takes the
-// value after "absent:" below. The list is the table of profile_fields.cpp, written out by
-// DescribeProfileFields(); a test holds the two to each other.
+// value after "absent:" below. The list is the table of profile_fields.cpp, as a test writes
+// it out and holds the two to each other.
 //
 // [Direct3D9]  absent: Direct3DCreate9 returns NULL (d3d9.dll is still there)
 //   VendorId                  0 to 0xFFFF               adapter 0's PCI vendor ID

@@ -290,10 +290,6 @@ std::string Hex(uint64_t value) {
     return text;
 }
 
-std::string Padded(const std::string& text, size_t width) {
-    return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
-}
-
 }  // namespace
 
 int FindProfileSection(const char* name, size_t length) {
@@ -334,21 +330,4 @@ std::string DescribeFieldRange(const FieldType& type) {
         return "text";
     }
     return "";
-}
-
-std::string DescribeProfileFields() {
-    std::string text;
-    for (size_t s = 0; s < kProfileSectionCount; ++s) {
-        const ProfileSection& section = kProfileSections[s];
-        text += "[" + std::string(section.Name) + "]  absent: " +
-                (section.AbsentMeans != nullptr ? section.AbsentMeans : "every key absent") + "\n";
-        for (size_t f = 0; f < kProfileFieldCount; ++f) {
-            const ProfileField& field = kProfileFields[f];
-            if (field.Section != s) continue;
-            std::string absent = field.AbsentValue != nullptr ? field.AbsentValue : field.AbsentMeans;
-            text += "  " + Padded(field.Key, 26) + Padded(DescribeFieldRange(field.Type), 26) + field.Meaning + "\n";
-            text += "  " + std::string(26, ' ') + "absent: " + absent + "\n";
-        }
-    }
-    return text;
 }

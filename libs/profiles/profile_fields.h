@@ -64,7 +64,3 @@ int FindProfileField(size_t section, const char* name, size_t length);
 
 // "0 to 0xFFFF", "ok or fail", ...: what a value of the type may be.
 std::string DescribeFieldRange(const FieldType& type);
-
-// The fields of every section as the comment at the top of profile.h lists them, one
-// comment line per line.
-std::string DescribeProfileFields();

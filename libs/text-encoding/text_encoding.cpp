@@ -2,18 +2,8 @@
 
 #include "gbk_conversion.h"
 
-namespace {
-
-// ASCII is the same in both, and most names are nothing else: a population reader then never
-// opens a converter.
-bool IsAscii(const std::string& text) {
-    for (char c : text)
-        if ((unsigned char)c >= 0x80) return false;
-    return true;
-}
-
-}  // namespace
-
+// ASCII first: most names are nothing else, and a population reader then never opens a
+// converter.
 bool Utf8ToGbk(const std::string& utf8, std::string* gbk) {
     if (IsAscii(utf8)) {
         *gbk = utf8;
@@ -55,5 +45,11 @@ bool IsValidUtf8(const std::string& text) {
         if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return false;
         i += length;
     }
+    return true;
+}
+
+bool IsAscii(const std::string& text) {
+    for (char c : text)
+        if ((unsigned char)c >= 0x80) return false;
     return true;
 }

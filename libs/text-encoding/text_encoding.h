@@ -11,3 +11,6 @@ bool Utf8ToGbk(const std::string& utf8, std::string* gbk);
 std::string GbkToUtf8(const std::string& gbk);
 
 bool IsValidUtf8(const std::string& text);
+
+// ASCII reads the same in GBK and in UTF-8: such a text needs no conversion either way.
+bool IsAscii(const std::string& text);

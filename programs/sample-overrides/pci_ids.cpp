@@ -1,31 +1,10 @@
 #include "pci_ids.h"
 
 #include <map>
-#include <streambuf>
+
+#include "bounded_lines.h"
 
 namespace {
-
-enum class LineRead { Line, TooLong, End };
-
-// The next line without its "\n" (and the "\r" of a CRLF line). A line past `limit` bytes is
-// read to its end without being kept.
-LineRead ReadLine(std::streambuf& in, size_t limit, std::string* line) {
-    line->clear();
-    bool any = false, tooLong = false;
-    for (int c; (c = in.sbumpc()) != std::char_traits<char>::eof();) {
-        any = true;
-        if (c == '\n') break;
-        if (line->size() <= limit) line->push_back((char)c);  // one more than the limit: a CR
-        else tooLong = true;
-    }
-    if (!any) return LineRead::End;
-    if (!line->empty() && line->back() == '\r') line->pop_back();
-    if (tooLong || line->size() > limit) {
-        line->clear();
-        return LineRead::TooLong;
-    }
-    return LineRead::Line;
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -167,9 +146,10 @@ struct Reader {
 PciDatabase ReadPciIds(std::istream& in, const std::string& fileName, std::vector<std::string>* problems,
                        const PciIdsLimits& limits) {
     Reader reader(fileName, problems);
-    std::streambuf* buffer = in.rdbuf();
+    BoundedLines lines = StartBoundedLines(in, limits.LineBytes);
     std::string line;
-    for (LineRead read; buffer != nullptr && (read = ReadLine(*buffer, limits.LineBytes, &line)) != LineRead::End;) {
+    // A stream that fails ends the reading; the caller asks the stream why.
+    for (LineRead read; (read = ReadBoundedLine(lines, &line)) != LineRead::End && read != LineRead::Failed;) {
         ++reader.LineNumber;
         if (reader.LineNumber > limits.Lines) {
             reader.Report("more than " + std::to_string(limits.Lines) + " lines; the rest is not read");

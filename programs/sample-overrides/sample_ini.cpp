@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "chip_rules.h"
@@ -57,7 +58,7 @@ std::string MakeSampleIni(const PciDatabase& database, SampleCounts* counts) {
         ";   sample-overrides /usr/share/misc/pci.ids evalPerformance.sample.ini\r\n"
         "; Sections are PCI vendor IDs, keys device IDs (lower-case hexadecimal). Windows reads a \";\" after\r\n"
         "; a value as part of the value: keep comments on lines of their own.\r\n";
-    const Section sections[] = {
+    const Section kSections[] = {
         {"legacyNV",
          {"NVIDIA boards of the DX10 generation (G80 to GT218 and the integrated GeForce 8000, 9000,",
           "ION and 320M): graded with the older formula and table. A board not listed here is graded",
@@ -89,7 +90,7 @@ std::string MakeSampleIni(const PciDatabase& database, SampleCounts* counts) {
     };
     SampleCounts made;
     size_t* listed[] = {&made.LegacyNv, &made.Nvidia, &made.Amd, &made.Intel};
-    for (size_t i = 0; i < sizeof sections / sizeof sections[0]; ++i) *listed[i] = WriteSection(database, sections[i], &out);
+    for (size_t i = 0; i < std::size(kSections); ++i) *listed[i] = WriteSection(database, kSections[i], &out);
     if (counts != nullptr) *counts = made;
     return out;
 }

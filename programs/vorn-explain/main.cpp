@@ -1,11 +1,11 @@
 // vorn-explain: a player's commentary in English, for support staff. Reads FILE, or standard
 // input, GBK or UTF-8, and prints each line in English, UTF-8; a line it cannot read is
 // printed as it was sent, behind "?? ", and named on standard error.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "bounded_file.h"
 #include "explain.h"
 #include "version.h"
 
@@ -20,38 +20,28 @@ const char kUsage[] =
 // A commentary is a few KiB; anything this large is not one.
 const size_t kMaxInputBytes = 4 * 1024 * 1024;
 
-bool ReadBounded(std::FILE* file, const std::string& name, std::string* text) {
-    char buffer[64 * 1024];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        if (text->size() + got > kMaxInputBytes) {
-            std::fprintf(stderr, "%s: larger than %zu MiB, not a commentary\n", name.c_str(),
+// FILE, or standard input without one; false, with the reason on standard error, when it
+// cannot be read or is no commentary for its size.
+bool ReadInput(const char* path, std::string* name, std::string* text) {
+    *name = path != nullptr ? path : "stdin";
+    FileReading input =
+        path != nullptr ? ReadBoundedFile(path, kMaxInputBytes) : ReadBoundedStream(stdin, kMaxInputBytes);
+    switch (input.Result) {
+        case FileReading::Read:
+            text->swap(input.Text);
+            return true;
+        case FileReading::CannotOpen:
+            std::fprintf(stderr, "%s: cannot open: %s\n", name->c_str(), std::strerror(input.Error));
+            return false;
+        case FileReading::CannotRead:
+            std::fprintf(stderr, "%s: cannot read: %s\n", name->c_str(), std::strerror(input.Error));
+            return false;
+        case FileReading::TooLarge:
+            std::fprintf(stderr, "%s: larger than %zu MiB, not a commentary\n", name->c_str(),
                          kMaxInputBytes / (1024 * 1024));
             return false;
-        }
-        text->append(buffer, got);
     }
-    if (std::ferror(file)) {
-        std::fprintf(stderr, "%s: cannot read: %s\n", name.c_str(), std::strerror(errno));
-        return false;
-    }
-    return true;
-}
-
-bool ReadInput(const char* path, std::string* name, std::string* text) {
-    if (path == nullptr) {
-        *name = "stdin";
-        return ReadBounded(stdin, *name, text);
-    }
-    *name = path;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        std::fprintf(stderr, "%s: cannot open: %s\n", path, std::strerror(errno));
-        return false;
-    }
-    bool read = ReadBounded(file, *name, text);
-    std::fclose(file);
-    return read;
+    return false;
 }
 
 const char* Problem(commentary::LineReading reading) {

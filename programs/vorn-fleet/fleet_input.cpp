@@ -1,7 +1,5 @@
 #include "fleet_input.h"
 
-#include "bounded_file.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -9,6 +7,8 @@
 #include <fstream>
 #include <iostream>
 #include <system_error>
+
+#include "worker_wire.h"
 
 namespace fs = std::filesystem;
 
@@ -64,49 +64,39 @@ bool FleetInput::Open(const std::vector<std::string>& arguments, std::string* er
 }
 
 void FleetInput::CloseJsonFile() {
-    json_ = nullptr;
+    inJson_ = false;
     jsonFile_.reset();
 }
 
 bool FleetInput::NextJsonLine(PcSource* source) {
-    for (;;) {
-        std::string line;
-        LineRead read = ReadBoundedLine(jsonLines_, &line);
-        if (read == LineRead::End) {
-            CloseJsonFile();
-            return false;
-        }
-        ++jsonLine_;
-        if (read == LineRead::Failed) {
-            CloseJsonFile();
-            *source = Unreadable(jsonName_, jsonLine_, "cannot be read");
-            return true;
-        }
-        if (read == LineRead::TooLong) {
-            *source = Unreadable(jsonName_, jsonLine_, "line longer than 1 MiB");
-            return true;
-        }
-        // Blank lines separate nothing and describe no PC.
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        source->Type = PcSource::JsonLine;
-        source->File = jsonName_;
-        source->Line = jsonLine_;
-        source->Text.swap(line);
+    LineRead read = ReadNextJsonLine(json_);
+    if (read == LineRead::End) {
+        CloseJsonFile();
+        return false;
+    }
+    if (read == LineRead::Failed) {
+        *source = Unreadable(json_.Name, json_.Line, "cannot be read");
         return true;
     }
+    if (read == LineRead::TooLong) {
+        *source = Unreadable(json_.Name, json_.Line, "line longer than 1 MiB");
+        return true;
+    }
+    source->Type = PcSource::JsonLine;
+    source->File = json_.Name;
+    source->Line = json_.Line;
+    source->Text.swap(json_.Text);
+    return true;
 }
 
 bool FleetInput::Next(PcSource* source) {
     for (;;) {
-        if (json_ != nullptr && NextJsonLine(source)) return true;
+        if (inJson_ && NextJsonLine(source)) return true;
         if (nextPath_ >= paths_.size()) return false;
         const std::string& path = paths_[nextPath_++];
         if (IsJsonLines(path)) {
-            jsonName_ = path;
-            jsonLine_ = 0;
-            if (path == "-") {
-                json_ = &std::cin;
-            } else {
+            std::istream* stream = &std::cin;
+            if (path != "-") {
                 jsonFile_.reset(new std::ifstream(path, std::ios::binary));
                 if (!*jsonFile_) {
                     std::string what = std::strerror(errno);
@@ -114,43 +104,44 @@ bool FleetInput::Next(PcSource* source) {
                     *source = Unreadable(path, 0, what);
                     return true;
                 }
-                json_ = jsonFile_.get();
+                stream = jsonFile_.get();
             }
-            jsonLines_ = StartBoundedLines(*json_, kMaxProfileBytes);
+            json_ = StartJsonLines(*stream, path);
+            inJson_ = true;
             continue;
         }
-        std::string what;
+        FileReading profile = ReadBoundedFile(path, kMaxProfileBytes);
+        if (profile.Result != FileReading::Read) {
+            *source = Unreadable(path, 0, FileProblem(profile, kMaxProfileBytes));
+            return true;
+        }
         source->Type = PcSource::IniProfile;
         source->File = path;
         source->Line = 0;
-        if (ReadBoundedFile(path, kMaxProfileBytes, &source->Text, &what) != FileRead::Read)
-            *source = Unreadable(path, 0, what);
+        source->Text.swap(profile.Text);
         return true;
     }
 }
 
-std::string EncodePcSource(const PcSource& source) {
-    std::string bytes;
-    bytes.push_back((char)source.Type);
-    bytes += std::to_string(source.Line);
-    bytes.push_back('\n');
-    bytes += std::to_string(source.File.size());
-    bytes.push_back('\n');
-    bytes += source.File;
-    bytes += source.Text;
-    return bytes;
+std::string FileProblem(const FileReading& file, size_t limit) {
+    if (file.Result == FileReading::CannotOpen) return std::strerror(file.Error);
+    if (file.Result == FileReading::CannotRead) return "cannot be read";
+    return "longer than " + std::to_string(limit >> 20) + " MiB";
 }
 
-bool DecodePcSource(const std::string& bytes, PcSource* source) {
-    if (bytes.empty() || bytes[0] > (char)PcSource::Unreadable) return false;
-    source->Type = (PcSource::Kind)bytes[0];
-    size_t lineEnd = bytes.find('\n', 1);
-    size_t sizeEnd = lineEnd == std::string::npos ? lineEnd : bytes.find('\n', lineEnd + 1);
-    if (sizeEnd == std::string::npos) return false;
-    source->Line = (unsigned)std::stoul(bytes.substr(1, lineEnd - 1));
-    size_t fileSize = std::stoul(bytes.substr(lineEnd + 1, sizeEnd - lineEnd - 1));
-    if (sizeEnd + 1 + fileSize > bytes.size()) return false;
-    source->File = bytes.substr(sizeEnd + 1, fileSize);
-    source->Text = bytes.substr(sizeEnd + 1 + fileSize);
-    return true;
+std::string EncodePcSource(const PcSource& source) {
+    std::string record;
+    PutNumber(&record, source.Type);
+    PutNumber(&record, source.Line);
+    PutBytes(&record, source.File);
+    PutBytes(&record, source.Text);
+    return record;
+}
+
+bool DecodePcSource(const std::string& record, PcSource* source) {
+    WireReader wire(record);
+    uint32_t type;
+    if (!wire.Number(&type) || type > PcSource::Unreadable) return false;
+    source->Type = (PcSource::Kind)type;
+    return wire.Number(&source->Line) && wire.Bytes(&source->File) && wire.Bytes(&source->Text) && wire.AtEnd();
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "bounded_lines.h"
-#include "profile.h"
+#include "bounded_file.h"
+#include "json_lines.h"
 
 struct PcSource {
     enum Kind { IniProfile, JsonLine, Unreadable };
@@ -36,12 +36,15 @@ private:
     std::vector<std::string> paths_;
     size_t nextPath_ = 0;
     std::unique_ptr<std::istream> jsonFile_;
-    std::istream* json_ = nullptr;  // the JSON Lines being read: jsonFile_, or standard input
-    BoundedLines jsonLines_;
-    std::string jsonName_;
-    unsigned jsonLine_ = 0;
+    bool inJson_ = false;   // a JSON Lines file or standard input is being read
+    JsonLinesReader json_;  // its lines
 };
 
-// What is on the wire between the parent and a worker.
+// What is wrong with a file of at most `limit` bytes that was not read, as vorn-fleet says it
+// after "FILE: ".
+std::string FileProblem(const FileReading& file, size_t limit);
+
+// A PC's source as a task for a worker: a record of worker_wire.h. Decoding is false on a
+// record that is not one whole.
 std::string EncodePcSource(const PcSource& source);
-bool DecodePcSource(const std::string& bytes, PcSource* source);
+bool DecodePcSource(const std::string& record, PcSource* source);

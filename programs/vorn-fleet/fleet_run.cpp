@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "comparison.h"
 #include "grade_line.h"
@@ -11,12 +13,20 @@
 #include "pc_grading.h"
 #include "reports.h"
 #include "text_encoding.h"
+#include "worker_wire.h"
 
 namespace {
 
 int Fail(const std::string& what) {
     std::fprintf(stderr, "vorn-fleet: %s\n", what.c_str());
     return 2;
+}
+
+// 1 when some PC was refused, as standard error then says.
+int StatusOfRefused(unsigned long refused) {
+    if (refused == 0) return 0;
+    std::fprintf(stderr, "vorn-fleet: %lu PCs refused\n", refused);
+    return 1;
 }
 
 int JobsFor(const FleetOptions& options) { return options.Jobs > 0 ? options.Jobs : AvailableProcessors(); }
@@ -30,9 +40,19 @@ NextTask TasksFrom(FleetInput& input) {
     };
 }
 
-// An answer starts with 'G' for a graded PC or 'R' for a refused one.
-const char kGraded = 'G';
-const char kRefused = 'R';
+// Takes one answer in; false when it is damaged.
+using ReadAnswer = std::function<bool(const std::string& answer)>;
+
+// The input's PCs through the command's workers, the answers taken in input order. A damaged
+// answer fails the run, as a worker that stops does; false then, with the reason said.
+bool RunWorkers(const FleetOptions& options, FleetInput& input, const DoTask& work, const ReadAnswer& take) {
+    bool damaged = false;
+    TakeAnswer checked = [&take, &damaged](const std::string& answer) { damaged |= !take(answer); };
+    std::string error;
+    if (!RunInOrder(JobsFor(options), TasksFrom(input), work, checked, &error)) return (Fail(error), false);
+    if (damaged) return (Fail("a worker's answer was damaged"), false);
+    return true;
+}
 
 DescribedPc DescribeTask(const std::string& task) {
     PcSource source;
@@ -44,17 +64,64 @@ DescribedPc DescribeTask(const std::string& task) {
     return DescribePc(source);
 }
 
-// ---- compare ---------------------------------------------------------------------------
+// An answer is a record that starts with what became of the PC. Every command answers a
+// refused PC alike: kRefused, the PC's id and what is wrong with it.
+enum AnswerKind : uint32_t { kGraded, kMoved, kRefused };
 
-// 'G' or 'M', then the six figures; 'M' (moved, with details) then the id's length, a line
-// break, the id and the differing lines. 'R', the id's length, a line break, the id and the
-// message.
-std::string EncodeLevels(char kind, const Levels& before, const Levels& after) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%c %d %u %u %d %u %u", kind, before.Return, before.Dx9, before.Dx11, after.Return,
-                  after.Dx9, after.Dx11);
-    return text;
+std::string RefusedAnswer(const DescribedPc& pc) {
+    std::string answer;
+    PutNumber(&answer, kRefused);
+    PutBytes(&answer, pc.Id);
+    PutBytes(&answer, pc.Error);
+    return answer;
 }
+
+struct Refusal {
+    std::string Id;
+    std::string Message;  // FILE:LINE: what is wrong
+};
+
+bool ReadRefusal(WireReader& answer, Refusal* refusal) {
+    return answer.Bytes(&refusal->Id) && answer.Bytes(&refusal->Message) && answer.AtEnd();
+}
+
+void ReportRefusal(const Refusal& refusal) { std::fprintf(stderr, "%s\n", refusal.Message.c_str()); }
+
+// ---- grade -----------------------------------------------------------------------------
+
+// kGraded and the PC's line.
+std::string GradeAnswer(const std::string& task, const OverrideSet& overrides, bool commentary) {
+    DescribedPc pc = DescribeTask(task);
+    if (!pc.Ok) return RefusedAnswer(pc);
+    std::string answer;
+    PutNumber(&answer, kGraded);
+    PutBytes(&answer, GradeLine(pc.Id, GradePc(pc.Machine, overrides, commentary), commentary));
+    return answer;
+}
+
+// The PC's line on standard output; a refused PC's message on standard error too.
+bool TakeGradeAnswer(const std::string& answer, unsigned long* refused) {
+    WireReader wire(answer);
+    uint32_t kind;
+    Refusal refusal;
+    std::string line;
+    if (!wire.Number(&kind)) return false;
+    if (kind == kRefused) {
+        if (!ReadRefusal(wire, &refusal)) return false;
+        line = RefusedLine(refusal.Id, refusal.Message);
+    } else if (!wire.Bytes(&line)) {
+        return false;
+    }
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    if (kind == kRefused) {
+        ++*refused;
+        ReportRefusal(refusal);
+    }
+    return true;
+}
+
+// ---- compare ---------------------------------------------------------------------------
 
 Levels LevelsOf(const GradingResult& result) {
     Levels levels;
@@ -64,116 +131,87 @@ Levels LevelsOf(const GradingResult& result) {
     return levels;
 }
 
-std::string WithId(std::string head, const std::string& id, const std::string& rest) {
-    return head + " " + std::to_string(id.size()) + "\n" + id + rest;
+// The six figures of a compared PC.
+void PutLevels(std::string* answer, const Levels& before, const Levels& after) {
+    for (const Levels* levels : {&before, &after}) {
+        PutNumber(answer, (uint32_t)levels->Return);
+        PutNumber(answer, levels->Dx9);
+        PutNumber(answer, levels->Dx11);
+    }
 }
 
-bool SplitWithId(const std::string& answer, size_t headEnd, std::string* id, std::string* rest) {
-    size_t lineEnd = answer.find('\n', headEnd);
-    if (lineEnd == std::string::npos) return false;
-    size_t idSize = std::strtoul(answer.c_str() + headEnd, nullptr, 10);
-    if (lineEnd + 1 + idSize > answer.size()) return false;
-    *id = answer.substr(lineEnd + 1, idSize);
-    *rest = answer.substr(lineEnd + 1 + idSize);
+bool ReadLevels(WireReader& answer, Levels* before, Levels* after) {
+    for (Levels* levels : {before, after}) {
+        uint32_t code;
+        if (!answer.Number(&code) || !answer.Number(&levels->Dx9) || !answer.Number(&levels->Dx11)) return false;
+        levels->Return = (int)code;
+    }
     return true;
 }
 
-}  // namespace
-
-int RunGrade(const FleetOptions& options) {
-    OverrideSet overrides;
-    std::string error;
-    if (!LoadOverrideSet(options.Before, &overrides, &error)) return Fail(error);
-    FleetInput input;
-    if (!input.Open(options.Inputs, &error)) return Fail(error);
-
-    bool commentary = options.Commentary;
-    DoTask work = [&overrides, commentary](const std::string& task) {
-        DescribedPc pc = DescribeTask(task);
-        if (!pc.Ok) return std::string(1, kRefused) + RefusedLine(pc.Id, pc.Error) + "\n" + pc.Error;
-        return std::string(1, kGraded) + GradeLine(pc.Id, GradePc(pc.Machine, overrides, commentary), commentary);
-    };
-    unsigned long refused = 0;
-    TakeAnswer take = [&refused](const std::string& answer) {
-        size_t lineEnd = answer.find('\n');
-        std::string line = answer.substr(1, lineEnd == std::string::npos ? std::string::npos : lineEnd - 1);
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-        if (answer[0] == kRefused) {
-            ++refused;
-            std::fprintf(stderr, "%s\n", answer.substr(lineEnd + 1).c_str());
-        }
-    };
-    if (!RunInOrder(JobsFor(options), TasksFrom(input), work, take, &error)) return Fail(error);
-    if (std::fflush(stdout) != 0) return Fail(std::string("cannot write the results: ") + std::strerror(errno));
-    if (refused > 0) std::fprintf(stderr, "vorn-fleet: %lu PCs refused\n", refused);
-    return refused > 0 ? 1 : 0;
+// The lines of the PC's commentary that only one of the sets prints, each a byte string.
+void PutDifferingLines(std::string* answer, const sim::Machine& machine, const OverrideSet& before,
+                       const OverrideSet& after) {
+    for (const std::string& line : DifferingLines(GbkToUtf8(GradePc(machine, before, true).Commentary),
+                                                  GbkToUtf8(GradePc(machine, after, true).Commentary)))
+        PutBytes(answer, line);
 }
 
-int RunCompare(const FleetOptions& options) {
-    OverrideSet before, after;
-    std::string error;
-    if (!LoadOverrideSet(options.Before, &before, &error) || !LoadOverrideSet(options.After, &after, &error))
-        return Fail(error);
-    FleetInput input;
-    if (!input.Open(options.Inputs, &error)) return Fail(error);
+// kGraded and the levels under both sets; kMoved, the levels, the id and the differing lines
+// for a PC that moved, while `detailed` (the worker's count of them) is below the list's length.
+std::string CompareAnswer(const std::string& task, const OverrideSet& before, const OverrideSet& after,
+                          size_t listLimit, size_t* detailed) {
+    DescribedPc pc = DescribeTask(task);
+    if (!pc.Ok) return RefusedAnswer(pc);
+    Levels levelsBefore = LevelsOf(GradePc(pc.Machine, before, false).Result);
+    Levels levelsAfter = LevelsOf(GradePc(pc.Machine, after, false).Result);
+    bool detail = !(levelsBefore == levelsAfter) && *detailed < listLimit;
+    std::string answer;
+    PutNumber(&answer, detail ? kMoved : kGraded);
+    PutLevels(&answer, levelsBefore, levelsAfter);
+    if (!detail) return answer;
+    ++*detailed;
+    PutBytes(&answer, pc.Id);
+    PutDifferingLines(&answer, pc.Machine, before, after);
+    return answer;
+}
 
-    // Each worker details at most the list's length of moved PCs, so the first moved PCs of
-    // the whole input are always among those detailed. The count is the worker's own copy.
-    size_t detailed = 0;
-    size_t listLimit = options.ListLimit;
-    DoTask work = [&before, &after, &detailed, listLimit](const std::string& task) {
-        DescribedPc pc = DescribeTask(task);
-        if (!pc.Ok) return WithId(std::string(1, kRefused), pc.Id, pc.Error);
-        Levels levelsBefore = LevelsOf(GradePc(pc.Machine, before, false).Result);
-        Levels levelsAfter = LevelsOf(GradePc(pc.Machine, after, false).Result);
-        if (levelsBefore == levelsAfter || detailed >= listLimit)
-            return EncodeLevels(kGraded, levelsBefore, levelsAfter);
-        ++detailed;
-        std::string lines;
-        for (const std::string& line : DifferingLines(GbkToUtf8(GradePc(pc.Machine, before, true).Commentary),
-                                                      GbkToUtf8(GradePc(pc.Machine, after, true).Commentary)))
-            lines += line + "\n";
-        return WithId(EncodeLevels('M', levelsBefore, levelsAfter), pc.Id, lines);
-    };
+// The id and the differing lines of a moved PC's answer.
+bool ReadMovedPc(WireReader& answer, MovedPc* moved) {
+    std::string id;
+    if (!answer.Bytes(&id)) return false;
+    moved->Id = IsValidUtf8(id) ? id : GbkToUtf8(id);
+    while (!answer.AtEnd()) {
+        std::string line;
+        if (!answer.Bytes(&line)) return false;
+        moved->DifferingLines.push_back(line);
+    }
+    return true;
+}
 
-    Comparison comparison;
-    comparison.ListLimit = options.ListLimit;
-    bool damaged = false;
-    TakeAnswer take = [&comparison, &damaged](const std::string& answer) {
-        std::string id, rest;
-        if (answer[0] == kRefused) {
-            if (!SplitWithId(answer, 2, &id, &rest)) damaged = true;
-            ++comparison.Refused;
-            std::fprintf(stderr, "%s\n", rest.c_str());
-            return;
-        }
-        Levels b, a;
-        char kind = 0;
-        if (std::sscanf(answer.c_str(), "%c %d %u %u %d %u %u", &kind, &b.Return, &b.Dx9, &b.Dx11, &a.Return, &a.Dx9,
-                        &a.Dx11) != 7) {
-            damaged = true;
-            return;
-        }
-        CountPc(comparison, b, a);
-        if (kind != 'M' || comparison.FirstMoved.size() >= comparison.ListLimit) return;
-        size_t headEnd = answer.find(' ', 2);
-        for (int field = 0; field < 5 && headEnd != std::string::npos; ++field) headEnd = answer.find(' ', headEnd + 1);
-        if (headEnd == std::string::npos || !SplitWithId(answer, headEnd + 1, &id, &rest)) {
-            damaged = true;
-            return;
-        }
-        MovedPc moved;
-        moved.Id = IsValidUtf8(id) ? id : GbkToUtf8(id);
-        moved.Before = b;
-        moved.After = a;
-        for (size_t start = 0, end; (end = rest.find('\n', start)) != std::string::npos; start = end + 1)
-            moved.DifferingLines.push_back(rest.substr(start, end - start));
-        comparison.FirstMoved.push_back(moved);
-    };
-    if (!RunInOrder(JobsFor(options), TasksFrom(input), work, take, &error)) return Fail(error);
-    if (damaged) return Fail("a worker's answer was damaged");
+// Counts the PC into the comparison, and lists it while the list has room.
+bool TakeCompareAnswer(const std::string& answer, Comparison& comparison) {
+    WireReader wire(answer);
+    uint32_t kind;
+    if (!wire.Number(&kind)) return false;
+    if (kind == kRefused) {
+        Refusal refusal;
+        if (!ReadRefusal(wire, &refusal)) return false;
+        ++comparison.Refused;
+        ReportRefusal(refusal);
+        return true;
+    }
+    MovedPc moved;
+    if (!ReadLevels(wire, &moved.Before, &moved.After)) return false;
+    CountPc(comparison, moved.Before, moved.After);
+    if (kind != kMoved || comparison.FirstMoved.size() >= comparison.ListLimit) return true;
+    if (!ReadMovedPc(wire, &moved)) return false;
+    comparison.FirstMoved.push_back(std::move(moved));
+    return true;
+}
 
+// The report on standard output and, when asked for, the page; the exit status.
+int WriteComparison(const Comparison& comparison, const FleetOptions& options) {
     std::string report = options.Json ? ComparisonJson(comparison, options.Before, options.After)
                                       : ComparisonText(comparison, options.Before, options.After);
     std::fwrite(report.data(), 1, report.size(), stdout);
@@ -183,26 +221,78 @@ int RunCompare(const FleetOptions& options) {
         if (!html.flush()) return Fail(options.HtmlFile + ": cannot be written");
     }
     if (std::fflush(stdout) != 0) return Fail(std::string("cannot write the report: ") + std::strerror(errno));
-    if (comparison.Refused > 0) std::fprintf(stderr, "vorn-fleet: %lu PCs refused\n", comparison.Refused);
-    return comparison.Refused > 0 ? 1 : 0;
+    return StatusOfRefused(comparison.Refused);
+}
+
+// ---- check -----------------------------------------------------------------------------
+
+// kGraded: the PC was read.
+std::string CheckAnswer(const std::string& task) {
+    DescribedPc pc = DescribeTask(task);
+    if (!pc.Ok) return RefusedAnswer(pc);
+    std::string answer;
+    PutNumber(&answer, kGraded);
+    return answer;
+}
+
+bool TakeCheckAnswer(const std::string& answer, unsigned long* read, unsigned long* refused) {
+    WireReader wire(answer);
+    uint32_t kind;
+    Refusal refusal;
+    if (!wire.Number(&kind) || (kind == kRefused && !ReadRefusal(wire, &refusal))) return false;
+    ++*read;
+    if (kind != kRefused) return true;
+    ++*refused;
+    ReportRefusal(refusal);
+    return true;
+}
+
+}  // namespace
+
+int RunGrade(const FleetOptions& options) {
+    OverrideSet overrides;
+    FleetInput input;
+    std::string error;
+    if (!LoadOverrideSet(options.Before, &overrides, &error) || !input.Open(options.Inputs, &error))
+        return Fail(error);
+    bool commentary = options.Commentary;
+    DoTask work = [&overrides, commentary](const std::string& task) {
+        return GradeAnswer(task, overrides, commentary);
+    };
+    unsigned long refused = 0;
+    auto take = [&refused](const std::string& answer) { return TakeGradeAnswer(answer, &refused); };
+    if (!RunWorkers(options, input, work, take)) return 2;
+    if (std::fflush(stdout) != 0) return Fail(std::string("cannot write the results: ") + std::strerror(errno));
+    return StatusOfRefused(refused);
+}
+
+int RunCompare(const FleetOptions& options) {
+    OverrideSet before, after;
+    FleetInput input;
+    std::string error;
+    if (!LoadOverrideSet(options.Before, &before, &error) || !LoadOverrideSet(options.After, &after, &error) ||
+        !input.Open(options.Inputs, &error))
+        return Fail(error);
+    // Each worker details at most the list's length of moved PCs, so the first moved PCs of
+    // the whole input are always among those detailed. The count is the worker's own copy.
+    size_t listLimit = options.ListLimit, detailed = 0;
+    DoTask work = [&before, &after, listLimit, &detailed](const std::string& task) {
+        return CompareAnswer(task, before, after, listLimit, &detailed);
+    };
+    Comparison comparison;
+    comparison.ListLimit = options.ListLimit;
+    auto take = [&comparison](const std::string& answer) { return TakeCompareAnswer(answer, comparison); };
+    if (!RunWorkers(options, input, work, take)) return 2;
+    return WriteComparison(comparison, options);
 }
 
 int RunCheck(const FleetOptions& options) {
     FleetInput input;
     std::string error;
     if (!input.Open(options.Inputs, &error)) return Fail(error);
-    DoTask work = [](const std::string& task) {
-        DescribedPc pc = DescribeTask(task);
-        return pc.Ok ? std::string(1, kGraded) : std::string(1, kRefused) + pc.Error;
-    };
     unsigned long read = 0, refused = 0;
-    TakeAnswer take = [&read, &refused](const std::string& answer) {
-        ++read;
-        if (answer[0] != kRefused) return;
-        ++refused;
-        std::fprintf(stderr, "%s\n", answer.c_str() + 1);
-    };
-    if (!RunInOrder(JobsFor(options), TasksFrom(input), work, take, &error)) return Fail(error);
+    auto take = [&read, &refused](const std::string& answer) { return TakeCheckAnswer(answer, &read, &refused); };
+    if (!RunWorkers(options, input, CheckAnswer, take)) return 2;
     std::printf("%lu PCs read, %lu refused\n", read, refused);
     return refused > 0 ? 1 : 0;
 }

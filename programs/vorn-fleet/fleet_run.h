@@ -1,4 +1,4 @@
-// The two commands of vorn-fleet over their parsed options.
+// The three commands of vorn-fleet (grade, compare, check) over their parsed options.
 #pragma once
 
 #include <string>

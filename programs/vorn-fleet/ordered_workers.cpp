@@ -11,9 +11,11 @@
 #include <poll.h>
 
 #include <cstdio>
-#include <cstring>
 #include <deque>
+#include <string_view>
 #include <vector>
+
+#include "worker_wire.h"
 
 namespace {
 
@@ -35,68 +37,46 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-bool ReadAll(int fd, char* data, size_t size) {
-    while (size > 0) {
-        ssize_t got = read(fd, data, size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        data += got;
-        size -= (size_t)got;
-    }
-    return true;
-}
-
-void AppendSized(std::string* message, const std::string& item) {
-    uint32_t size = (uint32_t)item.size();
-    message->append(reinterpret_cast<const char*>(&size), sizeof size);
-    message->append(item);
-}
-
-// A batch is its items, each as its length in 4 bytes and then its bytes; on the pipe the
-// batch itself is framed the same way.
-bool SplitSized(const std::string& message, std::vector<std::string>* items) {
-    items->clear();
-    for (size_t at = 0; at < message.size();) {
-        uint32_t size;
-        if (message.size() - at < sizeof size) return false;
-        std::memcpy(&size, message.data() + at, sizeof size);
-        at += sizeof size;
-        if (message.size() - at < size) return false;
-        items->push_back(message.substr(at, size));
-        at += size;
-    }
-    return true;
-}
-
-bool ReceiveMessage(int fd, std::string* message) {
-    uint32_t size;
-    if (!ReadAll(fd, reinterpret_cast<char*>(&size), sizeof size)) return false;
-    message->resize(size);
-    return size == 0 || ReadAll(fd, &(*message)[0], size);
-}
-
 struct Worker {
     pid_t Pid = -1;
     int Tasks = -1;    // the parent writes batches of tasks here
     int Answers = -1;  // and reads batches of answers here
     std::string Outgoing;  // a batch not yet wholly written
     size_t Written = 0;
-    std::string Incoming;  // answers read and not yet taken
+    FrameInbox Incoming;   // batches of answers read and not yet taken
     size_t BatchesInFlight = 0;
 };
 
-[[noreturn]] void ServeTasks(int tasks, int answers, const DoTask& work) {
-    std::string batch, reply, framed;
-    std::vector<std::string> items;
-    while (ReceiveMessage(tasks, &batch)) {
-        if (!SplitSized(batch, &items)) _exit(1);
-        reply.clear();
-        for (const std::string& task : items) AppendSized(&reply, work(task));
-        framed.clear();
-        AppendSized(&framed, reply);
-        if (!WriteAll(answers, framed.data(), framed.size())) _exit(1);
+// The frame of the answers to a batch of tasks; false when the batch is damaged.
+bool AnswerBatch(std::string_view batch, const DoTask& work, std::string* framed) {
+    WireReader tasks(batch);
+    std::string task, answers;
+    while (!tasks.AtEnd()) {
+        if (!tasks.Bytes(&task)) return false;
+        PutBytes(&answers, work(task));
     }
-    _exit(0);
+    framed->clear();
+    PutBytes(framed, answers);
+    return true;
+}
+
+// Answers batch after batch until the parent closes the tasks; exits 1 when they stop in the
+// middle of a batch or a batch is damaged.
+[[noreturn]] void ServeTasks(int tasks, int answers, const DoTask& work) {
+    FrameInbox inbox;
+    std::string framed;
+    char buffer[65536];
+    for (;;) {
+        std::string_view batch;
+        FrameInbox::Taking taking;
+        while ((taking = inbox.Take(&batch)) == FrameInbox::Whole)
+            if (!AnswerBatch(batch, work, &framed) || !WriteAll(answers, framed.data(), framed.size())) _exit(1);
+        if (taking == FrameInbox::TooLarge) _exit(1);
+        ssize_t got = read(tasks, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) _exit(got == 0 && inbox.Empty() ? 0 : 1);
+        inbox.Add(buffer, (size_t)got);
+    }
 }
 
 bool StartWorker(const DoTask& work, const std::vector<Worker>& started, Worker* worker) {
@@ -157,17 +137,17 @@ int AvailableProcessors() {
 
 namespace {
 
-// Takes the oldest batch of the worker's answers once it has wholly arrived.
+// Takes the oldest batch of the worker's answers once it has wholly arrived; a damaged batch
+// is taken as far as it can be read, and sets `broken`.
 bool TakeBatch(Worker& worker, const TakeAnswer& take, bool* broken) {
-    uint32_t size;
-    if (worker.Incoming.size() < sizeof size) return false;
-    std::memcpy(&size, worker.Incoming.data(), sizeof size);
-    if (worker.Incoming.size() - sizeof size < size) return false;
-    std::vector<std::string> answers;
-    if (!SplitSized(worker.Incoming.substr(sizeof size, size), &answers)) *broken = true;
-    worker.Incoming.erase(0, sizeof size + size);
+    std::string_view batch;
+    FrameInbox::Taking taking = worker.Incoming.Take(&batch);
+    if (taking == FrameInbox::Partial) return false;
     --worker.BatchesInFlight;
-    for (const std::string& answer : answers) take(answer);
+    WireReader answers(batch);
+    std::string answer;
+    while (taking == FrameInbox::Whole && !answers.AtEnd() && answers.Bytes(&answer)) take(answer);
+    if (taking == FrameInbox::TooLarge || !answers.AtEnd()) *broken = true;
     return true;
 }
 
@@ -196,7 +176,7 @@ bool ExchangeBytes(std::vector<Worker>& workers) {
         if (polls[2 * i + 1].revents & (POLLIN | POLLERR | POLLHUP)) {
             ssize_t got = read(worker.Answers, buffer, sizeof buffer);
             if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) return false;
-            if (got > 0) worker.Incoming.append(buffer, (size_t)got);
+            if (got > 0) worker.Incoming.Add(buffer, (size_t)got);
         }
     }
     return true;
@@ -238,12 +218,12 @@ bool RunInOrder(int workerCount, const NextTask& next, const DoTask& work, const
             std::string batch;
             size_t tasks = 0;
             while (tasks < kTasksPerBatch && batch.size() < kBatchBytes && (more = next(&task))) {
-                AppendSized(&batch, task);
+                PutBytes(&batch, task);
                 ++tasks;
             }
             if (tasks == 0) break;
             Worker& worker = workers[nextWorker];
-            AppendSized(&worker.Outgoing, batch);
+            PutBytes(&worker.Outgoing, batch);
             ++worker.BatchesInFlight;
             inFlight.push_back(nextWorker);
             nextWorker = (nextWorker + 1) % workers.size();

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <utility>
 
-#include "bounded_file.h"
 #include "json_lines.h"
 #include "profile.h"
 
@@ -26,19 +25,19 @@ bool LoadOverrideSet(const std::string& folder, OverrideSet* set, std::string* e
         *error = folder + ": not a folder of override files";
         return false;
     }
-    set->Folder = folder;
     set->Files.Files.clear();
     // The names the library asks for, and the files they name in the folder.
     const char* const kFiles[][2] = {{".\\evalPerformance.ini", "evalPerformance.ini"},
                                      {".\\Tolkgameset.ini", "Tolkgameset.ini"}};
     for (const auto& file : kFiles) {
-        std::string path = folder + "/" + file[1], text, what;
-        FileRead read = ReadBoundedFile(path, kMaxOverrideFileBytes, &text, &what);
-        if (read == FileRead::Failed) {
-            *error = path + ": " + what;
+        std::string path = folder + "/" + file[1];
+        FileReading read = ReadBoundedFile(path, kMaxOverrideFileBytes);
+        if (read.Result == FileReading::CannotOpen && read.Error == ENOENT) continue;
+        if (read.Result != FileReading::Read) {
+            *error = path + ": " + FileProblem(read, kMaxOverrideFileBytes);
             return false;
         }
-        if (read == FileRead::Read) set->Files.Files.emplace_back(file[0], text);
+        set->Files.Files.emplace_back(file[0], read.Text);
     }
     return true;
 }

@@ -9,7 +9,6 @@
 
 // The two override files of a folder, read once for the whole run.
 struct OverrideSet {
-    std::string Folder;
     sim::OverrideFiles Files;
 };
 

@@ -66,14 +66,14 @@ std::string ComparisonText(const Comparison& c, const std::string& before, const
     std::string text = Format("Before: %s\nAfter:  %s\n\n", before.c_str(), after.c_str());
     text += Format("%lu PCs graded, %lu refused; %lu moved (%.1f%%): DX9C %lu up, %lu down; DX11 %lu up, %lu down\n\n",
                    c.Pcs, c.Refused, c.Moved, Share(c.Moved, c.Pcs), c.Dx9Up, c.Dx9Down, c.Dx11Up, c.Dx11Down);
-    const char* header = "  %-8s %10s %7s  %10s %7s  %10s\n";
-    text += Format(header, "Return", "before", "", "after", "", "change");
+    const char* const kHeader = "  %-8s %10s %7s  %10s %7s  %10s\n";
+    text += Format(kHeader, "Return", "before", "", "after", "", "change");
     for (int code : kReturnCodes)
         text += DistributionRow(std::to_string(code), c.Before.Return, c.After.Return, code, c.Pcs);
-    text += "\n" + Format(header, "DX9C", "before", "", "after", "", "change");
+    text += "\n" + Format(kHeader, "DX9C", "before", "", "after", "", "change");
     for (unsigned level = 0; level < kDx9Levels; ++level)
         text += DistributionRow(std::to_string(level), c.Before.Dx9, c.After.Dx9, level, c.Pcs);
-    text += "\n" + Format(header, "DX11", "before", "", "after", "", "change");
+    text += "\n" + Format(kHeader, "DX11", "before", "", "after", "", "change");
     for (unsigned level = 0; level < kDx11Levels; ++level)
         text += DistributionRow(std::to_string(level), c.Before.Dx11, c.After.Dx11, level, c.Pcs);
     text += "\n" + Transitions("DX9C", c.Dx9Transitions, kDx9Levels);

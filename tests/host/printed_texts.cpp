@@ -2,13 +2,9 @@
 
 #include <regex>
 
-namespace {
+#include "text_encoding.h"
 
-bool IsAscii(const std::string& text) {
-    for (char c : text)
-        if ((unsigned char)c >= 0x80) return false;
-    return true;
-}
+namespace {
 
 // The literal's body with its escapes resolved; false on an escape the scan does not know.
 bool Unescape(const std::string& body, std::string* text) {

@@ -244,6 +244,29 @@ TEST(ProfileFormats, TakesOneMebibyteAndRefusesOneByteMore) {
     EXPECT_EQ(DescribeProfileError(large.Error), std::string(path) + ": larger than 1 MiB");
 }
 
+std::string Padded(const std::string& text, size_t width) {
+    return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+}
+
+// The fields of every section as the comment at the top of profile.h lists them, one
+// comment line per line.
+std::string DescribeProfileFields() {
+    std::string text;
+    for (size_t s = 0; s < kProfileSectionCount; ++s) {
+        const ProfileSection& section = kProfileSections[s];
+        text += "[" + std::string(section.Name) + "]  absent: " +
+                (section.AbsentMeans != nullptr ? section.AbsentMeans : "every key absent") + "\n";
+        for (size_t f = 0; f < kProfileFieldCount; ++f) {
+            const ProfileField& field = kProfileFields[f];
+            if (field.Section != s) continue;
+            std::string absent = field.AbsentValue != nullptr ? field.AbsentValue : field.AbsentMeans;
+            text += "  " + Padded(field.Key, 26) + Padded(DescribeFieldRange(field.Type), 26) + field.Meaning + "\n";
+            text += "  " + std::string(26, ' ') + "absent: " + absent + "\n";
+        }
+    }
+    return text;
+}
+
 TEST(ProfileFormats, TheHeaderDescribesTheFieldsOfTheTable) {
     std::ifstream header(fs::path(VORN_SOURCE_DIR) / "libs/profiles/profile.h");
     std::stringstream text;

@@ -1,0 +1,159 @@
+// What vorn-fleet's parent and workers send each other: records come back as they were put,
+// however the pipe cuts them up; a frame cut short is never taken, nor a length past the
+// bound; and a worker that dies leaves the run failed, never short of answers unnoticed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "fleet_input.h"
+#include "ordered_workers.h"
+#include "worker_wire.h"
+
+namespace {
+
+std::string Record(uint32_t number, const std::string& bytes) {
+    std::string record;
+    PutNumber(&record, number);
+    PutBytes(&record, bytes);
+    PutBytes(&record, "");
+    return record;
+}
+
+// The records framed one after another, as a pipe carries them.
+std::string Stream(const std::vector<std::string>& records) {
+    std::string stream;
+    for (const std::string& record : records) PutBytes(&stream, record);
+    return stream;
+}
+
+TEST(WorkerWire, RecordsComeBackAsPutHoweverThePipeCutsThem) {
+    const std::vector<std::string> records = {Record(0, "gen-0000001"), Record(0xFFFFFFFF, std::string("a\0b\n", 4)),
+                                              Record(7, std::string(200000, 'x')), ""};
+    const std::string stream = Stream(records);
+    for (size_t piece : {(size_t)1, (size_t)3, (size_t)4096, stream.size()}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece) + " bytes");
+        FrameInbox inbox;
+        std::vector<std::string> taken;
+        for (size_t at = 0; at < stream.size(); at += piece) {
+            inbox.Add(stream.data() + at, std::min(piece, stream.size() - at));
+            std::string_view frame;
+            while (inbox.Take(&frame) == FrameInbox::Whole) taken.emplace_back(frame);
+        }
+        EXPECT_EQ(taken, records);
+        EXPECT_TRUE(inbox.Empty());
+    }
+    WireReader reader(records[1]);
+    uint32_t number;
+    std::string bytes, empty;
+    ASSERT_TRUE(reader.Number(&number) && reader.Bytes(&bytes) && reader.Bytes(&empty));
+    EXPECT_EQ(number, 0xFFFFFFFFu);
+    EXPECT_EQ(bytes, std::string("a\0b\n", 4));
+    EXPECT_EQ(empty, "");
+    EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(WorkerWire, AFrameCutShortIsNeverTaken) {
+    const std::vector<std::string> records = {Record(1, "first"), Record(2, "second")};
+    const std::string stream = Stream(records);
+    const size_t firstEnd = 4 + records[0].size();
+    for (size_t cut = 0; cut < stream.size(); ++cut) {
+        SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes");
+        FrameInbox inbox;
+        inbox.Add(stream.data(), cut);
+        std::string_view frame;
+        if (cut >= firstEnd) {
+            ASSERT_EQ(inbox.Take(&frame), FrameInbox::Whole);
+            EXPECT_EQ(frame, records[0]);
+        }
+        EXPECT_EQ(inbox.Take(&frame), FrameInbox::Partial);
+        EXPECT_EQ(inbox.Empty(), cut == 0 || cut == firstEnd);
+    }
+}
+
+TEST(WorkerWire, AFieldCutShortFailsThatReadAndEveryLaterOne) {
+    const std::string record = Record(5, "text");
+    for (size_t cut = 0; cut < record.size(); ++cut) {
+        SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes");
+        WireReader reader(std::string_view(record).substr(0, cut));
+        uint32_t number = 0;
+        std::string bytes, empty;
+        bool read = reader.Number(&number) && reader.Bytes(&bytes) && reader.Bytes(&empty);
+        EXPECT_FALSE(read);
+        EXPECT_FALSE(reader.Number(&number));
+        EXPECT_FALSE(reader.AtEnd());
+    }
+}
+
+TEST(WorkerWire, ALengthPastTheBoundIsRefusedWithoutWaitingForItsBytes) {
+    std::string length;
+    PutNumber(&length, (uint32_t)kMaxFrameBytes + 1);
+    FrameInbox inbox;
+    inbox.Add(length.data(), length.size());
+    std::string_view frame;
+    EXPECT_EQ(inbox.Take(&frame), FrameInbox::TooLarge);
+
+    std::string record = length + "short";
+    WireReader reader(record);
+    uint32_t number;
+    EXPECT_FALSE(reader.Bytes(&frame));
+    EXPECT_FALSE(reader.Number(&number)) << "a read after a damaged field";
+}
+
+TEST(WorkerWire, APcSourceComesBackWholeOrNotAtAll) {
+    PcSource source;
+    source.Type = PcSource::JsonLine;
+    source.File = "pcs.jsonl";
+    source.Line = 42;
+    source.Text = "{\"id\": \"pc\"}";
+    const std::string task = EncodePcSource(source);
+    PcSource decoded;
+    ASSERT_TRUE(DecodePcSource(task, &decoded));
+    EXPECT_EQ(decoded.Type, source.Type);
+    EXPECT_EQ(decoded.File, source.File);
+    EXPECT_EQ(decoded.Line, source.Line);
+    EXPECT_EQ(decoded.Text, source.Text);
+    for (size_t cut = 0; cut < task.size(); ++cut) EXPECT_FALSE(DecodePcSource(task.substr(0, cut), &decoded)) << cut;
+    EXPECT_FALSE(DecodePcSource(task + "x", &decoded));
+}
+
+// Tasks "0" to "count - 1"; each worker answers with the task itself, or dies at `deadly`.
+struct WorkersRun {
+    bool Finished = false;
+    std::string Error;
+    std::vector<std::string> Answers;
+};
+
+WorkersRun RunTasks(int workers, int count, int deadly = -1) {
+    int next = 0;
+    NextTask tasks = [&next, count](std::string* task) {
+        if (next == count) return false;
+        *task = std::to_string(next++);
+        return true;
+    };
+    DoTask work = [deadly](const std::string& task) {
+        if (task == std::to_string(deadly)) _exit(3);
+        return task;
+    };
+    WorkersRun run;
+    TakeAnswer take = [&run](const std::string& answer) { run.Answers.push_back(answer); };
+    run.Finished = RunInOrder(workers, tasks, work, take, &run.Error);
+    return run;
+}
+
+TEST(WorkerWire, AnswersComeInInputOrderAndAWorkerThatDiesFailsTheRun) {
+    WorkersRun whole = RunTasks(3, 1000);
+    EXPECT_TRUE(whole.Finished) << whole.Error;
+    ASSERT_EQ(whole.Answers.size(), 1000u);
+    for (size_t i = 0; i < whole.Answers.size(); ++i) EXPECT_EQ(whole.Answers[i], std::to_string(i));
+
+    WorkersRun died = RunTasks(3, 1000, 500);
+    EXPECT_FALSE(died.Finished);
+    EXPECT_EQ(died.Error, "a worker process stopped before its work was done");
+    ASSERT_LT(died.Answers.size(), 500u);
+    for (size_t i = 0; i < died.Answers.size(); ++i) EXPECT_EQ(died.Answers[i], std::to_string(i));
+}
+
+}  // namespace
