@@ -16,7 +16,7 @@
 
 #include "json_lines.h"
 #include "profile.h"
-#include "version.h"
+#include "standard_options.h"
 
 namespace {
 
@@ -45,10 +45,7 @@ const unsigned long long kMemorySizesMB[] = {1024, 2048, 3072, 4096, 6144, 8000,
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::fputs(VORN_VERSION_LINE("fleet-population"), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 2;
-    }
+    if (IsVersionAsked(argc, argv)) return PrintVersion("fleet-population");
     char* end = nullptr;
     unsigned long count = argc > 3 ? std::strtoul(argv[1], &end, 10) : 0;
     if (argc < 4 || end == argv[1] || *end != 0) {

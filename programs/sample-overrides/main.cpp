@@ -11,13 +11,10 @@
 
 #include "pci_ids.h"
 #include "sample_ini.h"
-#include "version.h"
+#include "standard_options.h"
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == "--version") {
-        std::cout << VORN_VERSION_LINE("sample-overrides");
-        return std::cout.flush() ? 0 : 2;
-    }
+    if (IsVersionAsked(argc, argv)) return PrintVersion("sample-overrides");
     if (argc != 3) {
         std::cerr << "usage: sample-overrides PCI_IDS OUT\n"
                      "       sample-overrides --version\n";

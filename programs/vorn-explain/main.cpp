@@ -7,7 +7,7 @@
 
 #include "bounded_file.h"
 #include "explain.h"
-#include "version.h"
+#include "standard_options.h"
 
 namespace {
 
@@ -52,14 +52,8 @@ const char* Problem(commentary::LineReading reading) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::fputs(VORN_VERSION_LINE("vorn-explain"), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 2;
-    }
+    if (IsHelpAsked(argc, argv)) return PrintUsage("vorn-explain", kUsage);
+    if (IsVersionAsked(argc, argv)) return PrintVersion("vorn-explain");
     if (argc > 2 || (argc == 2 && (argv[1][0] == 0 || (argv[1][0] == '-' && argv[1][1] != 0)))) {
         std::fputs(kUsage, stderr);
         return 2;

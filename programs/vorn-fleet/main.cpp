@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fleet_run.h"
-#include "version.h"
+#include "standard_options.h"
 
 namespace {
 
@@ -76,14 +76,8 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::fputs(VORN_VERSION_LINE("vorn-fleet"), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 2;
-    }
+    if (IsHelpAsked(argc, argv)) return PrintUsage("vorn-fleet", kUsage);
+    if (IsVersionAsked(argc, argv)) return PrintVersion("vorn-fleet");
     FleetOptions options;
     if (!ReadOptions(argc, argv, &options)) {
         std::fputs(kUsage, stderr);

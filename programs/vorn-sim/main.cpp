@@ -13,7 +13,7 @@
 #include "result_line.h"
 #include "sim.h"
 #include "text_encoding.h"
-#include "version.h"
+#include "standard_options.h"
 #include "vorn.h"
 
 namespace {
@@ -54,14 +54,8 @@ bool ReadOptions(int argc, char** argv, Options* options) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::fputs(VORN_VERSION_LINE("vorn-sim"), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 2;
-    }
+    if (IsHelpAsked(argc, argv)) return PrintUsage("vorn-sim", kUsage);
+    if (IsVersionAsked(argc, argv)) return PrintVersion("vorn-sim");
     if (!ReadOptions(argc, argv, &options)) {
         std::fputs(kUsage, stderr);
         return 2;

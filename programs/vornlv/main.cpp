@@ -16,7 +16,7 @@
 #include "profile.h"
 #include "result_line.h"
 #include "text_encoding.h"
-#include "version.h"
+#include "standard_options.h"
 #include "vorn_dll.h"
 
 namespace {
@@ -141,10 +141,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "vornlv: %s\n%s", what.c_str(), kVornlvUsage);
         return 2;
     }
-    if (options.Mode == VornlvMode::Version) {
-        fputs(VORN_VERSION_LINE("vornlv"), stdout);
-        return fflush(stdout) == 0 ? 0 : 2;
-    }
+    if (options.Mode == VornlvMode::Version) return PrintVersion("vornlv");
     if (options.Mode == VornlvMode::Profile) return WriteProfile(options);
     if (!options.Json && !options.English) return GradeAsAGameWould();
     return GradeAndReport(options);

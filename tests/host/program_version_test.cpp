@@ -1,5 +1,6 @@
 // Every host tool answers --version with its name and the project's version, on standard
-// output, and names the option in its usage text; anything after it is refused.
+// output, and names the option in its usage text; anything after it is refused, and an output
+// that cannot be written is an error.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,6 +36,11 @@ TEST(ProgramVersion, EachToolPrintsItsNameAndTheProjectVersion) {
         test_support::ProgramOutcome usage = scratch.Shell(path + " --no-such-option");
         EXPECT_EQ(usage.ExitCode, 2) << name;
         EXPECT_NE(usage.Err.find("       " + name + " --version\n"), std::string::npos) << name << ": " << usage.Err;
+
+        // A full standard output is said, not passed over as success.
+        test_support::ProgramOutcome full = scratch.Shell("{ " + path + " --version >/dev/full; }");
+        EXPECT_EQ(full.ExitCode, 2) << name;
+        EXPECT_EQ(full.Err, name + ": cannot write to standard output\n") << name;
 
         test_support::ProgramOutcome more = scratch.Shell(path + " --version --version");
         EXPECT_EQ(more.ExitCode, 2) << name;

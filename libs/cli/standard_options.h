@@ -1,0 +1,10 @@
+// What every program's command line answers alike: --help and --version.
+#pragma once
+
+bool IsHelpAsked(int argc, char** argv);     // the one argument "--help" or "-h"
+bool IsVersionAsked(int argc, char** argv);  // the one argument "--version"
+
+// Each prints to standard output and returns the program's exit status: 0, or 2 with a message
+// on standard error when standard output could not take it all.
+int PrintUsage(const char* program, const char* usage);
+int PrintVersion(const char* program);
