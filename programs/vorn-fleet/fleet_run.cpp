@@ -32,36 +32,39 @@ int StatusOfRefused(unsigned long refused) {
 int JobsFor(const FleetOptions& options) { return options.Jobs > 0 ? options.Jobs : AvailableProcessors(); }
 
 NextTask TasksFrom(FleetInput& input) {
-    return [&input](std::string* task) {
-        PcSource source;
-        if (!input.Next(&source)) return false;
-        *task = EncodePcSource(source);
+    return [&input](std::string* task, size_t* pcs) {
+        InputPiece piece;
+        if (!input.Next(&piece)) return false;
+        *task = EncodeInputPiece(piece);
+        *pcs = PcsIn(piece);
         return true;
     };
 }
 
 // Takes one answer in; false when it is damaged.
-using ReadAnswer = std::function<bool(const std::string& answer)>;
+using ReadAnswer = std::function<bool(std::string_view answer)>;
 
 // The input's PCs through the command's workers, the answers taken in input order. A damaged
 // answer fails the run, as a worker that stops does; false then, with the reason said.
 bool RunWorkers(const FleetOptions& options, FleetInput& input, const DoTask& work, const ReadAnswer& take) {
     bool damaged = false;
-    TakeAnswer checked = [&take, &damaged](const std::string& answer) { damaged |= !take(answer); };
+    TakeAnswer checked = [&take, &damaged](std::string_view answer) { damaged |= !take(answer); };
     std::string error;
     if (!RunInOrder(JobsFor(options), TasksFrom(input), work, checked, &error)) return (Fail(error), false);
     if (damaged) return (Fail("a worker's answer was damaged"), false);
     return true;
 }
 
-DescribedPc DescribeTask(const std::string& task) {
-    PcSource source;
-    if (!DecodePcSource(task, &source)) {
+// Each PC of a task, described; a damaged task is one PC that says so.
+void DescribeEach(std::string_view task, const std::function<void(const DescribedPc& pc)>& each) {
+    InputPiece piece;
+    if (!DecodeInputPiece(task, &piece)) {
         DescribedPc broken;
         broken.Error = "vorn-fleet: a task was damaged on its way to the worker";
-        return broken;
+        each(broken);
+        return;
     }
-    return DescribePc(source);
+    ForEachPc(piece, [&each](const PcSource& source) { each(DescribePc(source)); });
 }
 
 // An answer is a record that starts with what became of the PC. Every command answers a
@@ -74,6 +77,12 @@ std::string RefusedAnswer(const DescribedPc& pc) {
     PutBytes(&answer, pc.Id);
     PutBytes(&answer, pc.Error);
     return answer;
+}
+
+// Each answer to a task, as `answer` makes it of a PC that was read, put into `answers`.
+void AnswerEach(std::string_view task, std::string* answers,
+                const std::function<std::string(const DescribedPc& pc)>& answer) {
+    DescribeEach(task, [&](const DescribedPc& pc) { PutBytes(answers, pc.Ok ? answer(pc) : RefusedAnswer(pc)); });
 }
 
 struct Refusal {
@@ -90,9 +99,7 @@ void ReportRefusal(const Refusal& refusal) { std::fprintf(stderr, "%s\n", refusa
 // ---- grade -----------------------------------------------------------------------------
 
 // kGraded and the PC's line.
-std::string GradeAnswer(const std::string& task, const OverrideSet& overrides, bool commentary) {
-    DescribedPc pc = DescribeTask(task);
-    if (!pc.Ok) return RefusedAnswer(pc);
+std::string GradeAnswer(const DescribedPc& pc, const OverrideSet& overrides, bool commentary) {
     std::string answer;
     PutNumber(&answer, kGraded);
     PutBytes(&answer, GradeLine(pc.Id, GradePc(pc.Machine, overrides, commentary), commentary));
@@ -100,15 +107,17 @@ std::string GradeAnswer(const std::string& task, const OverrideSet& overrides, b
 }
 
 // The PC's line on standard output; a refused PC's message on standard error too.
-bool TakeGradeAnswer(const std::string& answer, unsigned long* refused) {
+bool TakeGradeAnswer(std::string_view answer, unsigned long* refused) {
     WireReader wire(answer);
     uint32_t kind;
     Refusal refusal;
-    std::string line;
+    std::string refusedLine;
+    std::string_view line;
     if (!wire.Number(&kind)) return false;
     if (kind == kRefused) {
         if (!ReadRefusal(wire, &refusal)) return false;
-        line = RefusedLine(refusal.Id, refusal.Message);
+        refusedLine = RefusedLine(refusal.Id, refusal.Message);
+        line = refusedLine;
     } else if (!wire.Bytes(&line)) {
         return false;
     }
@@ -159,10 +168,8 @@ void PutDifferingLines(std::string* answer, const sim::Machine& machine, const O
 
 // kGraded and the levels under both sets; kMoved, the levels, the id and the differing lines
 // for a PC that moved, while `detailed` (the worker's count of them) is below the list's length.
-std::string CompareAnswer(const std::string& task, const OverrideSet& before, const OverrideSet& after,
+std::string CompareAnswer(const DescribedPc& pc, const OverrideSet& before, const OverrideSet& after,
                           size_t listLimit, size_t* detailed) {
-    DescribedPc pc = DescribeTask(task);
-    if (!pc.Ok) return RefusedAnswer(pc);
     Levels levelsBefore = LevelsOf(GradePc(pc.Machine, before, false).Result);
     Levels levelsAfter = LevelsOf(GradePc(pc.Machine, after, false).Result);
     bool detail = !(levelsBefore == levelsAfter) && *detailed < listLimit;
@@ -190,7 +197,7 @@ bool ReadMovedPc(WireReader& answer, MovedPc* moved) {
 }
 
 // Counts the PC into the comparison, and lists it while the list has room.
-bool TakeCompareAnswer(const std::string& answer, Comparison& comparison) {
+bool TakeCompareAnswer(std::string_view answer, Comparison& comparison) {
     WireReader wire(answer);
     uint32_t kind;
     if (!wire.Number(&kind)) return false;
@@ -227,15 +234,15 @@ int WriteComparison(const Comparison& comparison, const FleetOptions& options) {
 // ---- check -----------------------------------------------------------------------------
 
 // kGraded: the PC was read.
-std::string CheckAnswer(const std::string& task) {
-    DescribedPc pc = DescribeTask(task);
-    if (!pc.Ok) return RefusedAnswer(pc);
-    std::string answer;
-    PutNumber(&answer, kGraded);
-    return answer;
+void CheckAnswers(std::string_view task, std::string* answers) {
+    AnswerEach(task, answers, [](const DescribedPc&) {
+        std::string answer;
+        PutNumber(&answer, kGraded);
+        return answer;
+    });
 }
 
-bool TakeCheckAnswer(const std::string& answer, unsigned long* read, unsigned long* refused) {
+bool TakeCheckAnswer(std::string_view answer, unsigned long* read, unsigned long* refused) {
     WireReader wire(answer);
     uint32_t kind;
     Refusal refusal;
@@ -253,14 +260,15 @@ int RunGrade(const FleetOptions& options) {
     OverrideSet overrides;
     FleetInput input;
     std::string error;
-    if (!LoadOverrideSet(options.Before, &overrides, &error) || !input.Open(options.Inputs, &error))
+    if (!LoadOverrideSet(options.Before, &overrides, &error) ||
+        !input.Open(options.Inputs, JobsFor(options) > 1, &error))
         return Fail(error);
     bool commentary = options.Commentary;
-    DoTask work = [&overrides, commentary](const std::string& task) {
-        return GradeAnswer(task, overrides, commentary);
+    DoTask work = [&overrides, commentary](std::string_view task, std::string* answers) {
+        AnswerEach(task, answers, [&](const DescribedPc& pc) { return GradeAnswer(pc, overrides, commentary); });
     };
     unsigned long refused = 0;
-    auto take = [&refused](const std::string& answer) { return TakeGradeAnswer(answer, &refused); };
+    auto take = [&refused](std::string_view answer) { return TakeGradeAnswer(answer, &refused); };
     if (!RunWorkers(options, input, work, take)) return 2;
     if (std::fflush(stdout) != 0) return Fail(std::string("cannot write the results: ") + std::strerror(errno));
     return StatusOfRefused(refused);
@@ -271,17 +279,18 @@ int RunCompare(const FleetOptions& options) {
     FleetInput input;
     std::string error;
     if (!LoadOverrideSet(options.Before, &before, &error) || !LoadOverrideSet(options.After, &after, &error) ||
-        !input.Open(options.Inputs, &error))
+        !input.Open(options.Inputs, JobsFor(options) > 1, &error))
         return Fail(error);
     // Each worker details at most the list's length of moved PCs, so the first moved PCs of
     // the whole input are always among those detailed. The count is the worker's own copy.
     size_t listLimit = options.ListLimit, detailed = 0;
-    DoTask work = [&before, &after, listLimit, &detailed](const std::string& task) {
-        return CompareAnswer(task, before, after, listLimit, &detailed);
+    DoTask work = [&before, &after, listLimit, &detailed](std::string_view task, std::string* answers) {
+        AnswerEach(task, answers,
+                   [&](const DescribedPc& pc) { return CompareAnswer(pc, before, after, listLimit, &detailed); });
     };
     Comparison comparison;
     comparison.ListLimit = options.ListLimit;
-    auto take = [&comparison](const std::string& answer) { return TakeCompareAnswer(answer, comparison); };
+    auto take = [&comparison](std::string_view answer) { return TakeCompareAnswer(answer, comparison); };
     if (!RunWorkers(options, input, work, take)) return 2;
     return WriteComparison(comparison, options);
 }
@@ -289,10 +298,10 @@ int RunCompare(const FleetOptions& options) {
 int RunCheck(const FleetOptions& options) {
     FleetInput input;
     std::string error;
-    if (!input.Open(options.Inputs, &error)) return Fail(error);
+    if (!input.Open(options.Inputs, JobsFor(options) > 1, &error)) return Fail(error);
     unsigned long read = 0, refused = 0;
-    auto take = [&read, &refused](const std::string& answer) { return TakeCheckAnswer(answer, &read, &refused); };
-    if (!RunWorkers(options, input, CheckAnswer, take)) return 2;
+    auto take = [&read, &refused](std::string_view answer) { return TakeCheckAnswer(answer, &read, &refused); };
+    if (!RunWorkers(options, input, CheckAnswers, take)) return 2;
     std::printf("%lu PCs read, %lu refused\n", read, refused);
     return refused > 0 ? 1 : 0;
 }

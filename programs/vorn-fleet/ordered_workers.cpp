@@ -11,6 +11,7 @@
 #include <poll.h>
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <string_view>
 #include <vector>
@@ -19,10 +20,15 @@
 
 namespace {
 
-// Tasks travel in batches, so that a PC costs the pipes a small share of a system call;
-// a few batches are in flight per worker, so that no worker waits for work.
-const size_t kTasksPerBatch = 64;
+// Tasks travel in batches, so that a PC costs the pipes and the parent a small share of a
+// system call. Each worker has a batch queued behind the one it works on, so that it never
+// waits for work; a batch goes to the worker with the fewest, so that a worker that runs
+// slower (a core shared with another program) gets fewer and does not hold the others back.
+// Answers that have arrived wait for those before them to be taken, up to a few batches a
+// worker in all.
+const size_t kPcsPerBatch = 128;
 const size_t kBatchBytes = 256 * 1024;
+const size_t kBatchesQueuedPerWorker = 2;
 const size_t kBatchesInFlightPerWorker = 4;
 const int kPipeBytes = 1 << 20;
 
@@ -41,22 +47,24 @@ struct Worker {
     pid_t Pid = -1;
     int Tasks = -1;    // the parent writes batches of tasks here
     int Answers = -1;  // and reads batches of answers here
-    std::string Outgoing;  // a batch not yet wholly written
+    std::string Outgoing;  // batches not yet wholly written
     size_t Written = 0;
     FrameInbox Incoming;   // batches of answers read and not yet taken
-    size_t BatchesInFlight = 0;
+    size_t Sent = 0, Arrived = 0, Taken = 0;  // batches
 };
 
 // The frame of the answers to a batch of tasks; false when the batch is damaged.
 bool AnswerBatch(std::string_view batch, const DoTask& work, std::string* framed) {
     WireReader tasks(batch);
-    std::string task, answers;
+    std::string_view task;
+    // The frame's length is written once its answers are in.
+    framed->assign(sizeof(uint32_t), '\0');
     while (!tasks.AtEnd()) {
         if (!tasks.Bytes(&task)) return false;
-        PutBytes(&answers, work(task));
+        work(task, framed);
     }
-    framed->clear();
-    PutBytes(framed, answers);
+    uint32_t length = (uint32_t)(framed->size() - sizeof length);
+    std::memcpy(&(*framed)[0], &length, sizeof length);
     return true;
 }
 
@@ -143,12 +151,26 @@ bool TakeBatch(Worker& worker, const TakeAnswer& take, bool* broken) {
     std::string_view batch;
     FrameInbox::Taking taking = worker.Incoming.Take(&batch);
     if (taking == FrameInbox::Partial) return false;
-    --worker.BatchesInFlight;
+    ++worker.Taken;
     WireReader answers(batch);
-    std::string answer;
+    std::string_view answer;
     while (taking == FrameInbox::Whole && !answers.AtEnd() && answers.Bytes(&answer)) take(answer);
     if (taking == FrameInbox::TooLarge || !answers.AtEnd()) *broken = true;
     return true;
+}
+
+// The worker the next batch goes to: of those with room in their queue, the one with the
+// fewest batches it has not answered, the first after `after` among equals; none (the
+// count) when every queue is full.
+size_t NextWorker(const std::vector<Worker>& workers, size_t after) {
+    size_t best = workers.size();
+    for (size_t step = 1; step <= workers.size(); ++step) {
+        size_t i = (after + step) % workers.size();
+        size_t queued = workers[i].Sent - workers[i].Arrived;
+        bool fewer = best == workers.size() || queued < workers[best].Sent - workers[best].Arrived;
+        if (queued < kBatchesQueuedPerWorker && fewer) best = i;
+    }
+    return best;
 }
 
 // Moves bytes both ways without ever blocking: a worker may be waiting for the parent to read
@@ -157,7 +179,7 @@ bool ExchangeBytes(std::vector<Worker>& workers) {
     std::vector<pollfd> polls;
     for (Worker& worker : workers) {
         polls.push_back({worker.Tasks, (short)(worker.Outgoing.empty() ? 0 : POLLOUT), 0});
-        polls.push_back({worker.Answers, (short)(worker.BatchesInFlight > 0 ? POLLIN : 0), 0});
+        polls.push_back({worker.Answers, (short)(worker.Sent > worker.Arrived ? POLLIN : 0), 0});
     }
     if (poll(polls.data(), polls.size(), -1) < 0) return errno == EINTR;
     char buffer[65536];
@@ -176,7 +198,10 @@ bool ExchangeBytes(std::vector<Worker>& workers) {
         if (polls[2 * i + 1].revents & (POLLIN | POLLERR | POLLHUP)) {
             ssize_t got = read(worker.Answers, buffer, sizeof buffer);
             if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) return false;
-            if (got > 0) worker.Incoming.Add(buffer, (size_t)got);
+            if (got > 0) {
+                worker.Incoming.Add(buffer, (size_t)got);
+                worker.Arrived = worker.Taken + worker.Incoming.Arrived();
+            }
         }
     }
     return true;
@@ -186,9 +211,16 @@ bool ExchangeBytes(std::vector<Worker>& workers) {
 
 bool RunInOrder(int workerCount, const NextTask& next, const DoTask& work, const TakeAnswer& take,
                 std::string* error) {
-    std::string task;
+    std::string task, answers;
+    size_t pcs;
     if (workerCount <= 1) {
-        while (next(&task)) take(work(task));
+        while (next(&task, &pcs)) {
+            answers.clear();
+            work(task, &answers);
+            WireReader each(answers);
+            std::string_view answer;
+            while (!each.AtEnd() && each.Bytes(&answer)) take(answer);
+        }
         return true;
     }
     // A worker that dies must not take the parent with it through SIGPIPE.
@@ -207,26 +239,34 @@ bool RunInOrder(int workerCount, const NextTask& next, const DoTask& work, const
         fcntl(worker.Tasks, F_SETFL, fcntl(worker.Tasks, F_GETFL) | O_NONBLOCK);
         fcntl(worker.Answers, F_SETFL, fcntl(worker.Answers, F_GETFL) | O_NONBLOCK);
     }
-    // The worker of each batch in flight, oldest first: batches go round the workers in input
-    // order, so taking them in this order takes the answers in input order.
+    // The worker of each batch in flight, oldest first: each worker answers its batches in the
+    // order it got them, so taking them in this order takes the answers in input order.
     std::deque<size_t> inFlight;
-    size_t nextWorker = 0;
+    const size_t window = kBatchesInFlightPerWorker * workers.size();
+    size_t lastWorker = workers.size() - 1;
     bool more = true, broken = false;
     while (!broken) {
-        while (more && workers[nextWorker].Outgoing.empty() &&
-               workers[nextWorker].BatchesInFlight < kBatchesInFlightPerWorker) {
-            std::string batch;
-            size_t tasks = 0;
-            while (tasks < kTasksPerBatch && batch.size() < kBatchBytes && (more = next(&task))) {
-                PutBytes(&batch, task);
-                ++tasks;
+        while (more && inFlight.size() < window) {
+            size_t chosen = NextWorker(workers, lastWorker);
+            if (chosen == workers.size()) break;
+            // The batch is framed in place: its length is written once its tasks are in.
+            Worker& worker = workers[chosen];
+            size_t start = worker.Outgoing.size(), batchPcs = 0;
+            worker.Outgoing.append(sizeof(uint32_t), '\0');
+            while (batchPcs < kPcsPerBatch && worker.Outgoing.size() - start < kBatchBytes &&
+                   (more = next(&task, &pcs))) {
+                PutBytes(&worker.Outgoing, task);
+                batchPcs += pcs;
             }
-            if (tasks == 0) break;
-            Worker& worker = workers[nextWorker];
-            PutBytes(&worker.Outgoing, batch);
-            ++worker.BatchesInFlight;
-            inFlight.push_back(nextWorker);
-            nextWorker = (nextWorker + 1) % workers.size();
+            if (worker.Outgoing.size() == start + sizeof(uint32_t)) {
+                worker.Outgoing.resize(start);
+                break;
+            }
+            uint32_t length = (uint32_t)(worker.Outgoing.size() - start - sizeof length);
+            std::memcpy(&worker.Outgoing[start], &length, sizeof length);
+            ++worker.Sent;
+            inFlight.push_back(chosen);
+            lastWorker = chosen;
         }
         bool took = false;
         while (!inFlight.empty() && TakeBatch(workers[inFlight.front()], take, &broken)) {

@@ -65,3 +65,13 @@ FrameInbox::Taking FrameInbox::Take(std::string_view* frame) {
     if (taking == Whole) taken_ += kLengthBytes + frame->size();
     return taking;
 }
+
+size_t FrameInbox::Arrived() const {
+    std::string_view rest = std::string_view(bytes_).substr(taken_), frame;
+    size_t frames = 0;
+    while (FirstFrame(rest, &frame) == Whole) {
+        rest.remove_prefix(kLengthBytes + frame.size());
+        ++frames;
+    }
+    return frames;
+}

@@ -52,6 +52,8 @@ public:
     Taking Take(std::string_view* frame);
     // No part of a frame is waiting: a pipe that ends now ended between frames.
     bool Empty() const { return taken_ == bytes_.size(); }
+    // The frames that have wholly arrived and are not taken yet.
+    size_t Arrived() const;
 
 private:
     std::string bytes_;

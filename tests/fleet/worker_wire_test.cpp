@@ -102,52 +102,81 @@ TEST(WorkerWire, ALengthPastTheBoundIsRefusedWithoutWaitingForItsBytes) {
     EXPECT_FALSE(reader.Number(&number)) << "a read after a damaged field";
 }
 
-TEST(WorkerWire, APcSourceComesBackWholeOrNotAtAll) {
-    PcSource source;
-    source.Type = PcSource::JsonLine;
-    source.File = "pcs.jsonl";
-    source.Line = 42;
-    source.Text = "{\"id\": \"pc\"}";
-    const std::string task = EncodePcSource(source);
-    PcSource decoded;
-    ASSERT_TRUE(DecodePcSource(task, &decoded));
-    EXPECT_EQ(decoded.Type, source.Type);
-    EXPECT_EQ(decoded.File, source.File);
-    EXPECT_EQ(decoded.Line, source.Line);
-    EXPECT_EQ(decoded.Text, source.Text);
-    for (size_t cut = 0; cut < task.size(); ++cut) EXPECT_FALSE(DecodePcSource(task.substr(0, cut), &decoded)) << cut;
-    EXPECT_FALSE(DecodePcSource(task + "x", &decoded));
+TEST(WorkerWire, AnInputPieceComesBackWholeOrNotAtAll) {
+    InputPiece profile;
+    profile.Pc.Type = PcSource::IniProfile;
+    profile.Pc.File = "pc.ini";
+    profile.Pc.Text = "[Direct3D9]\nVendorId=0x10de\n";
+    InputPiece lines;
+    lines.Type = InputPiece::JsonLines;
+    lines.Pc.File = "pcs.jsonl";
+    lines.Pc.Line = 42;
+    lines.Lines = 2;
+    lines.Text = "{\"id\": \"pc\"}\n\n";
+    InputPiece inFile = lines;
+    inFile.Type = InputPiece::JsonLinesInFile;
+    inFile.Text.clear();
+    inFile.Offset = (uint64_t)5 << 32 | 7;  // past 4 GiB
+    inFile.Length = 300000;
+    for (const InputPiece& piece : {profile, lines, inFile}) {
+        SCOPED_TRACE(piece.Pc.File + " " + std::to_string(piece.Type));
+        const std::string task = EncodeInputPiece(piece);
+        InputPiece decoded;
+        ASSERT_TRUE(DecodeInputPiece(task, &decoded));
+        EXPECT_EQ(decoded.Type, piece.Type);
+        EXPECT_EQ(decoded.Pc.Type, piece.Pc.Type);
+        EXPECT_EQ(decoded.Pc.File, piece.Pc.File);
+        EXPECT_EQ(decoded.Pc.Line, piece.Pc.Line);
+        EXPECT_EQ(decoded.Pc.Text, piece.Pc.Text);
+        EXPECT_EQ(decoded.Lines, piece.Lines);
+        EXPECT_EQ(decoded.Text, piece.Text);
+        EXPECT_EQ(decoded.Offset, piece.Offset);
+        EXPECT_EQ(decoded.Length, piece.Length);
+        for (size_t cut = 0; cut < task.size(); ++cut)
+            EXPECT_FALSE(DecodeInputPiece(task.substr(0, cut), &decoded)) << cut;
+        EXPECT_FALSE(DecodeInputPiece(task + "x", &decoded));
+    }
+    // No piece the parent makes reads more than a few MiB of a file: a longer one is damage.
+    inFile.Length = 64u << 20;
+    InputPiece decoded;
+    EXPECT_FALSE(DecodeInputPiece(EncodeInputPiece(inFile), &decoded));
 }
 
 // Tasks "0" to "count - 1"; each worker answers with the task itself, or dies at `deadly`.
+// With `uneven`, some workers take far longer over a task than others, as on cores that
+// other programs share.
 struct WorkersRun {
     bool Finished = false;
     std::string Error;
     std::vector<std::string> Answers;
 };
 
-WorkersRun RunTasks(int workers, int count, int deadly = -1) {
+WorkersRun RunTasks(int workers, int count, int deadly = -1, bool uneven = false) {
     int next = 0;
-    NextTask tasks = [&next, count](std::string* task) {
+    NextTask tasks = [&next, count](std::string* task, size_t* pcs) {
         if (next == count) return false;
         *task = std::to_string(next++);
+        *pcs = 1;
         return true;
     };
-    DoTask work = [deadly](const std::string& task) {
+    DoTask work = [deadly, uneven](std::string_view task, std::string* answers) {
         if (task == std::to_string(deadly)) _exit(3);
-        return task;
+        if (uneven) usleep(getpid() % 3 * 100);
+        PutBytes(answers, task);
     };
     WorkersRun run;
-    TakeAnswer take = [&run](const std::string& answer) { run.Answers.push_back(answer); };
+    TakeAnswer take = [&run](std::string_view answer) { run.Answers.emplace_back(answer); };
     run.Finished = RunInOrder(workers, tasks, work, take, &run.Error);
     return run;
 }
 
 TEST(WorkerWire, AnswersComeInInputOrderAndAWorkerThatDiesFailsTheRun) {
-    WorkersRun whole = RunTasks(3, 1000);
-    EXPECT_TRUE(whole.Finished) << whole.Error;
-    ASSERT_EQ(whole.Answers.size(), 1000u);
-    for (size_t i = 0; i < whole.Answers.size(); ++i) EXPECT_EQ(whole.Answers[i], std::to_string(i));
+    for (bool uneven : {false, true}) {
+        WorkersRun whole = RunTasks(3, 5000, -1, uneven);
+        EXPECT_TRUE(whole.Finished) << whole.Error;
+        ASSERT_EQ(whole.Answers.size(), 5000u);
+        for (size_t i = 0; i < whole.Answers.size(); ++i) EXPECT_EQ(whole.Answers[i], std::to_string(i));
+    }
 
     WorkersRun died = RunTasks(3, 1000, 500);
     EXPECT_FALSE(died.Finished);
