@@ -1,5 +1,7 @@
 #include "fleet_run.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -267,6 +269,9 @@ int RunGrade(const FleetOptions& options) {
     DoTask work = [&overrides, commentary](std::string_view task, std::string* answers) {
         AnswerEach(task, answers, [&](const DescribedPc& pc) { return GradeAnswer(pc, overrides, commentary); });
     };
+    // A line a PC: written in large pieces, unless someone reads them as they come.
+    static char outputBuffer[256 * 1024];
+    if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     unsigned long refused = 0;
     auto take = [&refused](std::string_view answer) { return TakeGradeAnswer(answer, &refused); };
     if (!RunWorkers(options, input, work, take)) return 2;
