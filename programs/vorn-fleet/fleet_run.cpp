@@ -13,6 +13,7 @@
 #include "grade_line.h"
 #include "ordered_workers.h"
 #include "pc_grading.h"
+#include "progress_line.h"
 #include "reports.h"
 #include "text_encoding.h"
 #include "worker_wire.h"
@@ -33,12 +34,18 @@ int StatusOfRefused(unsigned long refused) {
 
 int JobsFor(const FleetOptions& options) { return options.Jobs > 0 ? options.Jobs : AvailableProcessors(); }
 
-NextTask TasksFrom(FleetInput& input) {
-    return [&input](std::string* task, size_t* pcs) {
+bool ShowProgress(const FleetOptions& options) {
+    if (options.Progress == FleetOptions::Auto) return isatty(STDERR_FILENO) == 1;
+    return options.Progress == FleetOptions::Shown;
+}
+
+NextTask TasksFrom(FleetInput& input, ProgressLine& progress) {
+    return [&input, &progress](std::string* task, size_t* pcs) {
         InputPiece piece;
         if (!input.Next(&piece)) return false;
         *task = EncodeInputPiece(piece);
         *pcs = PcsIn(piece);
+        progress.Handed(*pcs);
         return true;
     };
 }
@@ -48,11 +55,18 @@ using ReadAnswer = std::function<bool(std::string_view answer)>;
 
 // The input's PCs through the command's workers, the answers taken in input order. A damaged
 // answer fails the run, as a worker that stops does; false then, with the reason said.
-bool RunWorkers(const FleetOptions& options, FleetInput& input, const DoTask& work, const ReadAnswer& take) {
+// The progress line is cleared at the end, before anything else is written.
+bool RunWorkers(const FleetOptions& options, FleetInput& input, ProgressLine& progress, const DoTask& work,
+                const ReadAnswer& take) {
     bool damaged = false;
-    TakeAnswer checked = [&take, &damaged](std::string_view answer) { damaged |= !take(answer); };
+    TakeAnswer checked = [&take, &damaged, &progress](std::string_view answer) {
+        damaged |= !take(answer);
+        progress.Done();
+    };
     std::string error;
-    if (!RunInOrder(JobsFor(options), TasksFrom(input), work, checked, &error)) return (Fail(error), false);
+    bool ran = RunInOrder(JobsFor(options), TasksFrom(input, progress), work, checked, &error);
+    progress.Clear();
+    if (!ran) return (Fail(error), false);
     if (damaged) return (Fail("a worker's answer was damaged"), false);
     return true;
 }
@@ -96,7 +110,10 @@ bool ReadRefusal(WireReader& answer, Refusal* refusal) {
     return answer.Bytes(&refusal->Id) && answer.Bytes(&refusal->Message) && answer.AtEnd();
 }
 
-void ReportRefusal(const Refusal& refusal) { std::fprintf(stderr, "%s\n", refusal.Message.c_str()); }
+void ReportRefusal(const Refusal& refusal, ProgressLine& progress) {
+    progress.Clear();
+    std::fprintf(stderr, "%s\n", refusal.Message.c_str());
+}
 
 // ---- grade -----------------------------------------------------------------------------
 
@@ -109,7 +126,8 @@ std::string GradeAnswer(const DescribedPc& pc, const OverrideSet& overrides, boo
 }
 
 // The PC's line on standard output; a refused PC's message on standard error too.
-bool TakeGradeAnswer(std::string_view answer, unsigned long* refused) {
+// A progress line on the same terminal is taken off first.
+bool TakeGradeAnswer(std::string_view answer, unsigned long* refused, ProgressLine& progress, bool toTerminal) {
     WireReader wire(answer);
     uint32_t kind;
     Refusal refusal;
@@ -123,11 +141,12 @@ bool TakeGradeAnswer(std::string_view answer, unsigned long* refused) {
     } else if (!wire.Bytes(&line)) {
         return false;
     }
+    if (toTerminal) progress.Clear();
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     if (kind == kRefused) {
         ++*refused;
-        ReportRefusal(refusal);
+        ReportRefusal(refusal, progress);
     }
     return true;
 }
@@ -199,7 +218,7 @@ bool ReadMovedPc(WireReader& answer, MovedPc* moved) {
 }
 
 // Counts the PC into the comparison, and lists it while the list has room.
-bool TakeCompareAnswer(std::string_view answer, Comparison& comparison) {
+bool TakeCompareAnswer(std::string_view answer, Comparison& comparison, ProgressLine& progress) {
     WireReader wire(answer);
     uint32_t kind;
     if (!wire.Number(&kind)) return false;
@@ -207,7 +226,7 @@ bool TakeCompareAnswer(std::string_view answer, Comparison& comparison) {
         Refusal refusal;
         if (!ReadRefusal(wire, &refusal)) return false;
         ++comparison.Refused;
-        ReportRefusal(refusal);
+        ReportRefusal(refusal, progress);
         return true;
     }
     MovedPc moved;
@@ -244,7 +263,7 @@ void CheckAnswers(std::string_view task, std::string* answers) {
     });
 }
 
-bool TakeCheckAnswer(std::string_view answer, unsigned long* read, unsigned long* refused) {
+bool TakeCheckAnswer(std::string_view answer, unsigned long* read, unsigned long* refused, ProgressLine& progress) {
     WireReader wire(answer);
     uint32_t kind;
     Refusal refusal;
@@ -252,7 +271,7 @@ bool TakeCheckAnswer(std::string_view answer, unsigned long* read, unsigned long
     ++*read;
     if (kind != kRefused) return true;
     ++*refused;
-    ReportRefusal(refusal);
+    ReportRefusal(refusal, progress);
     return true;
 }
 
@@ -271,10 +290,14 @@ int RunGrade(const FleetOptions& options) {
     };
     // A line a PC: written in large pieces, unless someone reads them as they come.
     static char outputBuffer[256 * 1024];
-    if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    bool toTerminal = isatty(STDOUT_FILENO) == 1;
+    if (!toTerminal) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    ProgressLine progress(ShowProgress(options), input);
     unsigned long refused = 0;
-    auto take = [&refused](std::string_view answer) { return TakeGradeAnswer(answer, &refused); };
-    if (!RunWorkers(options, input, work, take)) return 2;
+    auto take = [&refused, &progress, toTerminal](std::string_view answer) {
+        return TakeGradeAnswer(answer, &refused, progress, toTerminal);
+    };
+    if (!RunWorkers(options, input, progress, work, take)) return 2;
     if (std::fflush(stdout) != 0) return Fail(std::string("cannot write the results: ") + std::strerror(errno));
     return StatusOfRefused(refused);
 }
@@ -295,8 +318,11 @@ int RunCompare(const FleetOptions& options) {
     };
     Comparison comparison;
     comparison.ListLimit = options.ListLimit;
-    auto take = [&comparison](std::string_view answer) { return TakeCompareAnswer(answer, comparison); };
-    if (!RunWorkers(options, input, work, take)) return 2;
+    ProgressLine progress(ShowProgress(options), input);
+    auto take = [&comparison, &progress](std::string_view answer) {
+        return TakeCompareAnswer(answer, comparison, progress);
+    };
+    if (!RunWorkers(options, input, progress, work, take)) return 2;
     return WriteComparison(comparison, options);
 }
 
@@ -305,8 +331,11 @@ int RunCheck(const FleetOptions& options) {
     std::string error;
     if (!input.Open(options.Inputs, JobsFor(options) > 1, &error)) return Fail(error);
     unsigned long read = 0, refused = 0;
-    auto take = [&read, &refused](std::string_view answer) { return TakeCheckAnswer(answer, &read, &refused); };
-    if (!RunWorkers(options, input, CheckAnswers, take)) return 2;
+    ProgressLine progress(ShowProgress(options), input);
+    auto take = [&read, &refused, &progress](std::string_view answer) {
+        return TakeCheckAnswer(answer, &read, &refused, progress);
+    };
+    if (!RunWorkers(options, input, progress, CheckAnswers, take)) return 2;
     std::printf("%lu PCs read, %lu refused\n", read, refused);
     return refused > 0 ? 1 : 0;
 }

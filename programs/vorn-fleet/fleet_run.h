@@ -15,6 +15,9 @@ struct FleetOptions {
     std::string HtmlFile;
     size_t ListLimit = 20;
     int Jobs = 0;  // 0: one worker per available processor
+    // The progress line on standard error: Auto, when standard error is a terminal.
+    enum ProgressChoice { Auto, Shown, Hidden };
+    ProgressChoice Progress = Auto;
 };
 
 // Each returns the exit status.

@@ -1,11 +1,13 @@
 // vorn-fleet: grades a whole population of PCs on the library's own code, and shows what
 // a change of the override files does to it.
-//   vorn-fleet grade --dir DIR [--commentary] [--jobs N] INPUT...
-//   vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N] INPUT...
-//   vorn-fleet check [--jobs N] INPUT...     reads every description, grades nothing
+//   vorn-fleet grade --dir DIR [--commentary] [--jobs N] [--progress | --no-progress] INPUT...
+//   vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N]
+//                      [--progress | --no-progress] INPUT...
+//   vorn-fleet check [--jobs N] [--progress | --no-progress] INPUT...   reads every description, grades nothing
 //   vorn-fleet --version
 // INPUT: INI profiles, folders searched for *.ini, *.jsonl files, "-" for JSON Lines on
-// standard input. Exit status: 0; 1 when some PC was refused (each is reported as
+// standard input. --progress: a line on standard error of the PCs done, the rate and the time
+// left, redrawn as the run goes (the default when standard error is a terminal). Exit status: 0; 1 when some PC was refused (each is reported as
 // FILE:LINE: what is wrong and the rest are graded); 2 when the run could not be made.
 #include <cstdio>
 #include <cstdlib>
@@ -19,11 +21,14 @@
 namespace {
 
 const char kUsage[] =
-    "usage: vorn-fleet grade --dir DIR [--commentary] [--jobs N] INPUT...\n"
-    "       vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N] INPUT...\n"
-    "       vorn-fleet check [--jobs N] INPUT...\n"
+    "usage: vorn-fleet grade --dir DIR [--commentary] [--jobs N] [--progress | --no-progress] INPUT...\n"
+    "       vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N] "
+    "[--progress | --no-progress] INPUT...\n"
+    "       vorn-fleet check [--jobs N] [--progress | --no-progress] INPUT...\n"
     "       vorn-fleet --version\n"
-    "INPUT: machine profiles (*.ini), folders of them, JSON Lines files (*.jsonl), - for standard input\n";
+    "INPUT: machine profiles (*.ini), folders of them, JSON Lines files (*.jsonl), - for standard input\n"
+    "--progress: the PCs done, the rate and the time left on standard error as the run goes\n"
+    "            (the default when standard error is a terminal)\n";
 
 bool ReadCount(const char* text, long low, long high, long* value) {
     char* end = nullptr;
@@ -61,6 +66,8 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options) {
         } else if (argument == "--jobs" && hasValue && ReadCount(argv[i + 1], 1, 1024, &count)) {
             options->Jobs = (int)count;
             ++i;
+        } else if (argument == "--progress" || argument == "--no-progress") {
+            options->Progress = argument == "--progress" ? FleetOptions::Shown : FleetOptions::Hidden;
         } else if (argument == "-" || (!argument.empty() && argument[0] != '-')) {
             options->Inputs.push_back(argument);
         } else {
