@@ -71,16 +71,26 @@ bool RunWorkers(const FleetOptions& options, FleetInput& input, ProgressLine& pr
     return true;
 }
 
-// Each PC of a task, described; a damaged task is one PC that says so.
-void DescribeEach(std::string_view task, const std::function<void(const DescribedPc& pc)>& each) {
+// The PCs of a task, described, in order; a damaged task is one PC that says so. The PCs of a
+// task are graded together, so that each override set is put in use once for them all.
+std::vector<DescribedPc> DescribeAll(std::string_view task) {
+    std::vector<DescribedPc> pcs;
     InputPiece piece;
     if (!DecodeInputPiece(task, &piece)) {
-        DescribedPc broken;
-        broken.Error = "vorn-fleet: a task was damaged on its way to the worker";
-        each(broken);
-        return;
+        pcs.emplace_back();
+        pcs.back().Error = "vorn-fleet: a task was damaged on its way to the worker";
+        return pcs;
     }
-    ForEachPc(piece, [&each](const PcSource& source) { each(DescribePc(source)); });
+    ForEachPc(piece, [&pcs](const PcSource& source) { pcs.push_back(DescribePc(source)); });
+    return pcs;
+}
+
+// The machines of the PCs that were read, in order.
+std::vector<const sim::Machine*> MachinesOf(const std::vector<DescribedPc>& pcs) {
+    std::vector<const sim::Machine*> machines;
+    for (const DescribedPc& pc : pcs)
+        if (pc.Ok) machines.push_back(&pc.Machine);
+    return machines;
 }
 
 // An answer is a record that starts with what became of the PC. Every command answers a
@@ -95,10 +105,12 @@ std::string RefusedAnswer(const DescribedPc& pc) {
     return answer;
 }
 
-// Each answer to a task, as `answer` makes it of a PC that was read, put into `answers`.
-void AnswerEach(std::string_view task, std::string* answers,
-                const std::function<std::string(const DescribedPc& pc)>& answer) {
-    DescribeEach(task, [&](const DescribedPc& pc) { PutBytes(answers, pc.Ok ? answer(pc) : RefusedAnswer(pc)); });
+// Each PC's answer, in order, put into `answers`: `answer` makes that of the n-th PC that was
+// read (n counts from 0).
+void PutAnswers(const std::vector<DescribedPc>& pcs, std::string* answers,
+                const std::function<std::string(const DescribedPc& pc, size_t n)>& answer) {
+    size_t read = 0;
+    for (const DescribedPc& pc : pcs) PutBytes(answers, pc.Ok ? answer(pc, read++) : RefusedAnswer(pc));
 }
 
 struct Refusal {
@@ -117,12 +129,16 @@ void ReportRefusal(const Refusal& refusal, ProgressLine& progress) {
 
 // ---- grade -----------------------------------------------------------------------------
 
-// kGraded and the PC's line.
-std::string GradeAnswer(const DescribedPc& pc, const OverrideSet& overrides, bool commentary) {
-    std::string answer;
-    PutNumber(&answer, kGraded);
-    PutBytes(&answer, GradeLine(pc.Id, GradePc(pc.Machine, overrides, commentary), commentary));
-    return answer;
+// kGraded and each PC's line.
+void GradeAnswers(std::string_view task, const OverrideSet& overrides, bool commentary, std::string* answers) {
+    std::vector<DescribedPc> pcs = DescribeAll(task);
+    std::vector<PcGrade> grades = GradePcs(MachinesOf(pcs), overrides, commentary);
+    PutAnswers(pcs, answers, [&](const DescribedPc& pc, size_t n) {
+        std::string answer;
+        PutNumber(&answer, kGraded);
+        PutBytes(&answer, GradeLine(pc.Id, grades[n], commentary));
+        return answer;
+    });
 }
 
 // The PC's line on standard output; a refused PC's message on standard error too.
@@ -189,19 +205,23 @@ void PutDifferingLines(std::string* answer, const sim::Machine& machine, const O
 
 // kGraded and the levels under both sets; kMoved, the levels, the id and the differing lines
 // for a PC that moved, while `detailed` (the worker's count of them) is below the list's length.
-std::string CompareAnswer(const DescribedPc& pc, const OverrideSet& before, const OverrideSet& after,
-                          size_t listLimit, size_t* detailed) {
-    Levels levelsBefore = LevelsOf(GradePc(pc.Machine, before, false).Result);
-    Levels levelsAfter = LevelsOf(GradePc(pc.Machine, after, false).Result);
-    bool detail = !(levelsBefore == levelsAfter) && *detailed < listLimit;
-    std::string answer;
-    PutNumber(&answer, detail ? kMoved : kGraded);
-    PutLevels(&answer, levelsBefore, levelsAfter);
-    if (!detail) return answer;
-    ++*detailed;
-    PutBytes(&answer, pc.Id);
-    PutDifferingLines(&answer, pc.Machine, before, after);
-    return answer;
+void CompareAnswers(std::string_view task, const OverrideSet& before, const OverrideSet& after, size_t listLimit,
+                    size_t* detailed, std::string* answers) {
+    std::vector<DescribedPc> pcs = DescribeAll(task);
+    std::vector<const sim::Machine*> machines = MachinesOf(pcs);
+    std::vector<PcGrade> graded[2] = {GradePcs(machines, before, false), GradePcs(machines, after, false)};
+    PutAnswers(pcs, answers, [&](const DescribedPc& pc, size_t n) {
+        Levels levelsBefore = LevelsOf(graded[0][n].Result), levelsAfter = LevelsOf(graded[1][n].Result);
+        bool detail = !(levelsBefore == levelsAfter) && *detailed < listLimit;
+        std::string answer;
+        PutNumber(&answer, detail ? kMoved : kGraded);
+        PutLevels(&answer, levelsBefore, levelsAfter);
+        if (!detail) return answer;
+        ++*detailed;
+        PutBytes(&answer, pc.Id);
+        PutDifferingLines(&answer, pc.Machine, before, after);
+        return answer;
+    });
 }
 
 // The id and the differing lines of a moved PC's answer.
@@ -256,7 +276,7 @@ int WriteComparison(const Comparison& comparison, const FleetOptions& options) {
 
 // kGraded: the PC was read.
 void CheckAnswers(std::string_view task, std::string* answers) {
-    AnswerEach(task, answers, [](const DescribedPc&) {
+    PutAnswers(DescribeAll(task), answers, [](const DescribedPc&, size_t) {
         std::string answer;
         PutNumber(&answer, kGraded);
         return answer;
@@ -286,7 +306,7 @@ int RunGrade(const FleetOptions& options) {
         return Fail(error);
     bool commentary = options.Commentary;
     DoTask work = [&overrides, commentary](std::string_view task, std::string* answers) {
-        AnswerEach(task, answers, [&](const DescribedPc& pc) { return GradeAnswer(pc, overrides, commentary); });
+        GradeAnswers(task, overrides, commentary, answers);
     };
     // A line a PC: written in large pieces, unless someone reads them as they come.
     static char outputBuffer[256 * 1024];
@@ -313,8 +333,7 @@ int RunCompare(const FleetOptions& options) {
     // the whole input are always among those detailed. The count is the worker's own copy.
     size_t listLimit = options.ListLimit, detailed = 0;
     DoTask work = [&before, &after, listLimit, &detailed](std::string_view task, std::string* answers) {
-        AnswerEach(task, answers,
-                   [&](const DescribedPc& pc) { return CompareAnswer(pc, before, after, listLimit, &detailed); });
+        CompareAnswers(task, before, after, listLimit, &detailed, answers);
     };
     Comparison comparison;
     comparison.ListLimit = options.ListLimit;

@@ -66,11 +66,18 @@ DescribedPc DescribePc(const PcSource& source) {
 }
 
 PcGrade GradePc(const sim::Machine& machine, const OverrideSet& overrides, bool withCommentary) {
+    return GradePcs({&machine}, overrides, withCommentary).front();
+}
+
+std::vector<PcGrade> GradePcs(const std::vector<const sim::Machine*>& machines, const OverrideSet& overrides,
+                              bool withCommentary) {
     sim::UseOverrideFiles(&overrides.Files);
     sim::SetCommentaryWanted(withCommentary);
-    sim::Install(machine);
-    PcGrade grade;
-    grade.Result = GradeThisPc();
-    grade.Commentary = sim::TakeOutput();
-    return grade;
+    std::vector<PcGrade> grades(machines.size());
+    for (size_t i = 0; i < machines.size(); ++i) {
+        sim::Install(*machines[i]);
+        grades[i].Result = GradeThisPc();
+        grades[i].Commentary = sim::TakeOutput();
+    }
+    return grades;
 }

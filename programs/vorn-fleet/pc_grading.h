@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "entry/grading.h"
 #include "fleet_input.h"
@@ -32,3 +33,7 @@ struct PcGrade {
 };
 
 PcGrade GradePc(const sim::Machine& machine, const OverrideSet& overrides, bool withCommentary);
+// Each machine graded so, in order, the set put in use once for them all: putting a set in use
+// may cost the simulated Windows a reading of its files.
+std::vector<PcGrade> GradePcs(const std::vector<const sim::Machine*>& machines, const OverrideSet& overrides,
+                              bool withCommentary);
