@@ -3,12 +3,14 @@
 //   vorn-fleet grade --dir DIR [--commentary] [--jobs N] [--progress | --no-progress] INPUT...
 //   vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N]
 //                      [--progress | --no-progress] INPUT...
-//   vorn-fleet check [--jobs N] [--progress | --no-progress] INPUT...   reads every description, grades nothing
+//   vorn-fleet check [--jobs N] [--progress | --no-progress] INPUT...
+//                                         reads every description, grades nothing
 //   vorn-fleet --version
 // INPUT: INI profiles, folders searched for *.ini, *.jsonl files, "-" for JSON Lines on
 // standard input. --progress: a line on standard error of the PCs done, the rate and the time
-// left, redrawn as the run goes (the default when standard error is a terminal). Exit status: 0; 1 when some PC was refused (each is reported as
-// FILE:LINE: what is wrong and the rest are graded); 2 when the run could not be made.
+// left, redrawn as the run goes (the default when standard error is a terminal). Exit status:
+// 0; 1 when some PC was refused (each is reported as FILE:LINE: what is wrong and the rest are
+// graded); 2 when the run could not be made.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
