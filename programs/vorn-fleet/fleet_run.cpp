@@ -3,13 +3,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <utility>
 
 #include "comparison.h"
 #include "grade_line.h"
 #include "ordered_workers.h"
+#include "override_record.h"
 #include "pc_grading.h"
 #include "reports.h"
 #include "text_encoding.h"
@@ -210,20 +210,6 @@ bool TakeCompareAnswer(const std::string& answer, Comparison& comparison) {
     return true;
 }
 
-// The report on standard output and, when asked for, the page; the exit status.
-int WriteComparison(const Comparison& comparison, const FleetOptions& options) {
-    std::string report = options.Json ? ComparisonJson(comparison, options.Before, options.After)
-                                      : ComparisonText(comparison, options.Before, options.After);
-    std::fwrite(report.data(), 1, report.size(), stdout);
-    if (!options.HtmlFile.empty()) {
-        std::ofstream html(options.HtmlFile, std::ios::binary);
-        html << ComparisonHtml(comparison, options.Before, options.After);
-        if (!html.flush()) return Fail(options.HtmlFile + ": cannot be written");
-    }
-    if (std::fflush(stdout) != 0) return Fail(std::string("cannot write the report: ") + std::strerror(errno));
-    return StatusOfRefused(comparison.Refused);
-}
-
 // ---- check -----------------------------------------------------------------------------
 
 // kGraded: the PC was read.
@@ -280,10 +266,12 @@ int RunCompare(const FleetOptions& options) {
         return CompareAnswer(task, before, after, listLimit, &detailed);
     };
     Comparison comparison;
+    comparison.BeforeSet = RecordOverrideSet(options.Before, before);
+    comparison.AfterSet = RecordOverrideSet(options.After, after);
     comparison.ListLimit = options.ListLimit;
     auto take = [&comparison](const std::string& answer) { return TakeCompareAnswer(answer, comparison); };
     if (!RunWorkers(options, input, work, take)) return 2;
-    return WriteComparison(comparison, options);
+    return WriteReports(comparison, options.Json, options.HtmlFile);
 }
 
 int RunCheck(const FleetOptions& options) {

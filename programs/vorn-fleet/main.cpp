@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fleet_run.h"
+#include "reports.h"
 #include "standard_options.h"
 
 namespace {
@@ -55,7 +56,7 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options) {
             options->Json = true;
         } else if (argument == "--html" && hasValue && options->Compare) {
             options->HtmlFile = argv[++i];
-        } else if (argument == "--list" && hasValue && options->Compare && ReadCount(argv[i + 1], 0, 100000, &count)) {
+        } else if (argument == "--list" && hasValue && options->Compare && ReadCount(argv[i + 1], 0, (long)kMaxListed, &count)) {
             options->ListLimit = (size_t)count;
             ++i;
         } else if (argument == "--jobs" && hasValue && ReadCount(argv[i + 1], 1, 1024, &count)) {
