@@ -53,5 +53,10 @@ struct Comparison {
 
 void CountPc(Comparison& comparison, const Levels& before, const Levels& after);
 
+// Adds `part`, the comparison of PCs that come after those of `whole`, to `whole`: every
+// count, and its moved PCs while `whole` lists fewer than its ListLimit. False when a count
+// would pass what it can hold; `whole` is then partly added to.
+bool AddComparison(Comparison& whole, const Comparison& part);
+
 // The lines of `after` and `before` that the other lacks, in order, marked "-" and "+".
 std::vector<std::string> DifferingLines(const std::string& before, const std::string& after);

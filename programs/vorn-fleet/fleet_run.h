@@ -1,4 +1,4 @@
-// The three commands of vorn-fleet (grade, compare, check) over their parsed options.
+// The commands of vorn-fleet (grade, compare, check, merge) over their parsed options.
 #pragma once
 
 #include <string>
@@ -7,6 +7,7 @@
 struct FleetOptions {
     bool Compare = false;
     bool Check = false;
+    bool Merge = false;  // Inputs are compare's reports
     std::string Before;  // grade: the --dir folder
     std::string After;
     std::vector<std::string> Inputs;
@@ -21,3 +22,4 @@ struct FleetOptions {
 int RunGrade(const FleetOptions& options);
 int RunCompare(const FleetOptions& options);
 int RunCheck(const FleetOptions& options);
+int RunMerge(const FleetOptions& options);  // fleet_merge.cpp

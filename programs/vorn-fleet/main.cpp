@@ -3,6 +3,7 @@
 //   vorn-fleet grade --dir DIR [--commentary] [--jobs N] INPUT...
 //   vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N] INPUT...
 //   vorn-fleet check [--jobs N] INPUT...     reads every description, grades nothing
+//   vorn-fleet merge [--json] [--html FILE] [--list N] REPORT...     adds up compare's reports
 //   vorn-fleet --version
 // INPUT: INI profiles, folders searched for *.ini, *.jsonl files, "-" for JSON Lines on
 // standard input. Exit status: 0; 1 when some PC was refused (each is reported as
@@ -23,8 +24,10 @@ const char kUsage[] =
     "usage: vorn-fleet grade --dir DIR [--commentary] [--jobs N] INPUT...\n"
     "       vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N] INPUT...\n"
     "       vorn-fleet check [--jobs N] INPUT...\n"
+    "       vorn-fleet merge [--json] [--html FILE] [--list N] REPORT...\n"
     "       vorn-fleet --version\n"
-    "INPUT: machine profiles (*.ini), folders of them, JSON Lines files (*.jsonl), - for standard input\n";
+    "INPUT: machine profiles (*.ini), folders of them, JSON Lines files (*.jsonl), - for standard input\n"
+    "REPORT: files of compare --json reports of shards, one a line, in shard order; - for standard input\n";
 
 bool ReadCount(const char* text, long low, long high, long* value) {
     char* end = nullptr;
@@ -37,29 +40,31 @@ bool ReadCount(const char* text, long low, long high, long* value) {
 bool ReadOptions(int argc, char** argv, FleetOptions* options) {
     if (argc < 2) return false;
     std::string command = argv[1];
-    if (command != "grade" && command != "compare" && command != "check") return false;
+    if (command != "grade" && command != "compare" && command != "check" && command != "merge") return false;
     options->Compare = command == "compare";
     options->Check = command == "check";
+    options->Merge = command == "merge";
+    bool reports = options->Compare || options->Merge;
     for (int i = 2; i < argc; ++i) {
         std::string argument = argv[i];
         bool hasValue = i + 1 < argc;
         long count = 0;
-        if (argument == "--dir" && hasValue && !options->Compare && !options->Check) {
+        if (argument == "--dir" && hasValue && command == "grade") {
             options->Before = argv[++i];
         } else if (argument == "--before" && hasValue && options->Compare) {
             options->Before = argv[++i];
         } else if (argument == "--after" && hasValue && options->Compare) {
             options->After = argv[++i];
-        } else if (argument == "--commentary" && !options->Compare && !options->Check) {
+        } else if (argument == "--commentary" && command == "grade") {
             options->Commentary = true;
-        } else if (argument == "--json" && options->Compare) {
+        } else if (argument == "--json" && reports) {
             options->Json = true;
-        } else if (argument == "--html" && hasValue && options->Compare) {
+        } else if (argument == "--html" && hasValue && reports) {
             options->HtmlFile = argv[++i];
-        } else if (argument == "--list" && hasValue && options->Compare && ReadCount(argv[i + 1], 0, (long)kMaxListed, &count)) {
+        } else if (argument == "--list" && hasValue && reports && ReadCount(argv[i + 1], 0, (long)kMaxListed, &count)) {
             options->ListLimit = (size_t)count;
             ++i;
-        } else if (argument == "--jobs" && hasValue && ReadCount(argv[i + 1], 1, 1024, &count)) {
+        } else if (argument == "--jobs" && hasValue && !options->Merge && ReadCount(argv[i + 1], 1, 1024, &count)) {
             options->Jobs = (int)count;
             ++i;
         } else if (argument == "-" || (!argument.empty() && argument[0] != '-')) {
@@ -69,7 +74,7 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options) {
         }
     }
     if (options->Inputs.empty()) return false;
-    if (options->Check) return true;
+    if (options->Check || options->Merge) return true;
     if (options->Before.empty()) return false;
     return !options->Compare || !options->After.empty();
 }
@@ -85,5 +90,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.Check) return RunCheck(options);
+    if (options.Merge) return RunMerge(options);
     return options.Compare ? RunCompare(options) : RunGrade(options);
 }
