@@ -42,7 +42,7 @@ protected:
         return Folder(name).string();
     }
 
-    // compare --json's report of `input`, written to `report`.
+    // The report of compare --json with `arguments` (its options and input), written to `report`.
     std::string Report(const std::string& report, const std::string& arguments, const std::string& stdinText = "") {
         Outcome compare = Fleet("compare --json" + Sets() + " " + arguments, stdinText);
         EXPECT_LE(compare.ExitCode, 1) << compare.Err;
@@ -208,6 +208,26 @@ TEST_F(FleetMerge, ReportsCompareCannotHaveWrittenAreRefusedByFileLineAndField) 
         EXPECT_EQ(merged.Out, "");
         std::string expected = "vorn-fleet: " + file + ":3: " + c.Error;
         EXPECT_EQ(merged.Err.substr(0, expected.size()), expected) << merged.Err;
+    }
+}
+
+TEST_F(FleetMerge, AReportThatCannotBeWrittenFailsTheMerge) {
+    std::string report = Quoted(Report("a.json", Quoted(Shard("pcs.jsonl", 0, 50))));
+    const struct {
+        std::string Arguments;
+        std::string Error;
+    } cases[] = {
+        {report + " >/dev/full", "vorn-fleet: cannot write the report: No space left on device\n"},
+        {"--json " + report + " >/dev/full", "vorn-fleet: cannot write the report: No space left on device\n"},
+        {"--html /dev/full " + report + " >/dev/null", "vorn-fleet: /dev/full: cannot be written\n"},
+        {"--html " + Quoted(Folder("none/missing/page.html")) + " " + report + " >/dev/null",
+         "vorn-fleet: " + Folder("none/missing/page.html").string() + ": cannot be written\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Arguments);
+        Outcome merged = Shell("{ " + Quoted(VORN_FLEET_PROGRAM) + " merge " + c.Arguments + "; }");
+        EXPECT_EQ(merged.ExitCode, 2);
+        EXPECT_EQ(merged.Err, c.Error);
     }
 }
 
