@@ -6,6 +6,9 @@
 
 namespace sim {
 
+const OverrideFileName kOverrideFileNames[2] = {{".\\evalPerformance.ini", "evalPerformance.ini"},
+                                                {".\\Tolkgameset.ini", "Tolkgameset.ini"}};
+
 namespace {
 
 bool StartsWith(const std::string& bytes, const char* mark, size_t size) { return bytes.compare(0, size, mark, size) == 0; }

@@ -8,6 +8,14 @@
 
 namespace sim {
 
+// The override files the library reads: the name it asks for, and the file's name in the
+// folder (the current directory) that holds it.
+struct OverrideFileName {
+    const char* Asked;
+    const char* InFolder;
+};
+extern const OverrideFileName kOverrideFileNames[2];
+
 // The text the ANSI profile functions see in a file's bytes, in code page 936:
 // - a file that starts with the UTF-16LE byte order mark (FF FE) is UTF-16LE text: each code
 //   unit is converted as WideCharToMultiByte converts it, a character with no GBK form (a
