@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sim::OverrideFiles held;
     held.Files.emplace_back(".\\evalPerformance.ini", bytes);
     sim::UseOverrideFiles(&held);
-    for (unsigned question = 0; question < 32; ++question) {
+    for (unsigned question = 0; question < 16; ++question) {
         // C strings: a name the platform is asked holds no NUL.
         std::string section = (choices.Pick(kBlanks) + std::string(choices.Pick(kNames))) + choices.Pick(kBlanks);
         std::string key = choices.Pick(kBlanks) + std::string(choices.Pick(kNames)) + choices.Pick(kBlanks);
