@@ -241,6 +241,7 @@ int RunGrade(const FleetOptions& options) {
     std::string error;
     if (!LoadOverrideSet(options.Before, &overrides, &error) || !input.Open(options.Inputs, &error))
         return Fail(error);
+    std::fputs(overrides.Warnings.c_str(), stderr);
     bool commentary = options.Commentary;
     DoTask work = [&overrides, commentary](const std::string& task) {
         return GradeAnswer(task, overrides, commentary);
@@ -259,6 +260,7 @@ int RunCompare(const FleetOptions& options) {
     if (!LoadOverrideSet(options.Before, &before, &error) || !LoadOverrideSet(options.After, &after, &error) ||
         !input.Open(options.Inputs, &error))
         return Fail(error);
+    std::fputs((before.Warnings + after.Warnings).c_str(), stderr);
     // Each worker details at most the list's length of moved PCs, so the first moved PCs of
     // the whole input are always among those detailed. The count is the worker's own copy.
     size_t listLimit = options.ListLimit, detailed = 0;
@@ -275,9 +277,13 @@ int RunCompare(const FleetOptions& options) {
 }
 
 int RunCheck(const FleetOptions& options) {
+    OverrideSet overrides;  // only checked, with --dir
     FleetInput input;
     std::string error;
-    if (!input.Open(options.Inputs, &error)) return Fail(error);
+    if ((!options.Before.empty() && !LoadOverrideSet(options.Before, &overrides, &error)) ||
+        !input.Open(options.Inputs, &error))
+        return Fail(error);
+    std::fputs(overrides.Warnings.c_str(), stderr);
     unsigned long read = 0, refused = 0;
     auto take = [&read, &refused](const std::string& answer) { return TakeCheckAnswer(answer, &read, &refused); };
     if (!RunWorkers(options, input, CheckAnswer, take)) return 2;

@@ -8,7 +8,7 @@ struct FleetOptions {
     bool Compare = false;
     bool Check = false;
     bool Merge = false;  // Inputs are compare's reports
-    std::string Before;  // grade: the --dir folder
+    std::string Before;  // grade and check: the --dir folder
     std::string After;
     std::vector<std::string> Inputs;
     bool Commentary = false;

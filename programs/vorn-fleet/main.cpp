@@ -2,7 +2,9 @@
 // a change of the override files does to it.
 //   vorn-fleet grade --dir DIR [--commentary] [--jobs N] INPUT...
 //   vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N] INPUT...
-//   vorn-fleet check [--jobs N] INPUT...     reads every description, grades nothing
+//   vorn-fleet check [--dir DIR] [--jobs N] INPUT...
+//                                         reads every description (and DIR's override files),
+//                                         grades nothing
 //   vorn-fleet merge [--json] [--html FILE] [--list N] REPORT...     adds up compare's reports
 //   vorn-fleet --version
 // INPUT: INI profiles, folders searched for *.ini, *.jsonl files, "-" for JSON Lines on
@@ -23,7 +25,7 @@ namespace {
 const char kUsage[] =
     "usage: vorn-fleet grade --dir DIR [--commentary] [--jobs N] INPUT...\n"
     "       vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N] INPUT...\n"
-    "       vorn-fleet check [--jobs N] INPUT...\n"
+    "       vorn-fleet check [--dir DIR] [--jobs N] INPUT...\n"
     "       vorn-fleet merge [--json] [--html FILE] [--list N] REPORT...\n"
     "       vorn-fleet --version\n"
     "INPUT: machine profiles (*.ini), folders of them, JSON Lines files (*.jsonl), - for standard input\n"
@@ -49,7 +51,7 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options) {
         std::string argument = argv[i];
         bool hasValue = i + 1 < argc;
         long count = 0;
-        if (argument == "--dir" && hasValue && command == "grade") {
+        if (argument == "--dir" && hasValue && (command == "grade" || command == "check")) {
             options->Before = argv[++i];
         } else if (argument == "--before" && hasValue && options->Compare) {
             options->Before = argv[++i];
