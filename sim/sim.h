@@ -19,7 +19,8 @@ Machine& Current();
 void SetCommentaryWanted(bool wanted);
 // Override files held in memory, each under the name the library passes, such as
 // ".\\evalPerformance.ini"; a name not listed is a missing file. While a set is in use the
-// disk is not read. nullptr: read the files in the current directory.
+// disk is not read. The files are read when the set is put in use: after changing one, put
+// the set in use again. nullptr: read the files in the current directory.
 struct OverrideFiles {
     std::vector<std::pair<std::string, std::string>> Files;  // name, content
 };
@@ -76,6 +77,7 @@ void NvapiInitialized();
 void NvapiUnloaded();
 void SetLastError(DWORD error);
 const OverrideFiles* OverrideFilesInUse();
+void ReadOverrideFiles(const OverrideFiles* files);  // private_profile.cpp
 // Adds to Trace::Calls while calls are recorded: the name, then each argument after a space.
 bool CallsRecorded();
 void RecordCall(const char* name, const char* argument = nullptr, const char* second = nullptr);

@@ -17,7 +17,10 @@ bool g_callsRecorded = false;
 }  // namespace
 
 void SetCommentaryWanted(bool wanted) { g_commentaryWanted = wanted; }
-void UseOverrideFiles(const OverrideFiles* files) { g_overrideFiles = files; }
+void UseOverrideFiles(const OverrideFiles* files) {
+    g_overrideFiles = files;
+    detail::ReadOverrideFiles(files);
+}
 void SetCallsRecorded(bool recorded) { g_callsRecorded = recorded; }
 
 namespace detail {

@@ -1,5 +1,6 @@
 #include "comparison.h"
 
+#include <climits>
 #include <sstream>
 
 namespace {
@@ -17,7 +18,37 @@ void Count(Distribution& distribution, const Levels& levels) {
     ++distribution.Dx11[levels.Dx11];
 }
 
+bool Add(unsigned long& sum, unsigned long part) {
+    if (part > ULONG_MAX - sum) return false;
+    sum += part;
+    return true;
+}
+
+template <typename Key>
+bool AddCounts(std::map<Key, unsigned long>& sum, const std::map<Key, unsigned long>& part) {
+    bool fits = true;
+    for (const auto& count : part) fits &= Add(sum[count.first], count.second);
+    return fits;
+}
+
+bool AddDistribution(Distribution& sum, const Distribution& part) {
+    return AddCounts(sum.Return, part.Return) && AddCounts(sum.Dx9, part.Dx9) && AddCounts(sum.Dx11, part.Dx11);
+}
+
 }  // namespace
+
+bool AddComparison(Comparison& whole, const Comparison& part) {
+    bool fits = Add(whole.Pcs, part.Pcs) && Add(whole.Refused, part.Refused) && Add(whole.Moved, part.Moved) &&
+                Add(whole.Dx9Up, part.Dx9Up) && Add(whole.Dx9Down, part.Dx9Down) && Add(whole.Dx11Up, part.Dx11Up) &&
+                Add(whole.Dx11Down, part.Dx11Down) && AddDistribution(whole.Before, part.Before) &&
+                AddDistribution(whole.After, part.After) && AddCounts(whole.Dx9Transitions, part.Dx9Transitions) &&
+                AddCounts(whole.Dx11Transitions, part.Dx11Transitions);
+    for (const MovedPc& pc : part.FirstMoved) {
+        if (whole.FirstMoved.size() >= whole.ListLimit) break;
+        whole.FirstMoved.push_back(pc);
+    }
+    return fits;
+}
 
 void CountPc(Comparison& comparison, const Levels& before, const Levels& after) {
     ++comparison.Pcs;

@@ -29,7 +29,17 @@ struct Distribution {
     std::map<unsigned, unsigned long> Dx11;
 };
 
+// Which override files one side was graded with: the folder as given, and each file the
+// library reads that the folder holds, by name, with the SHA-256 of its bytes (lower-case hex,
+// as sha256sum writes it). A folder without the files holds none.
+struct OverrideRecord {
+    std::string Folder;
+    std::map<std::string, std::string> Files;  // name -> digest
+    bool operator==(const OverrideRecord& other) const { return Folder == other.Folder && Files == other.Files; }
+};
+
 struct Comparison {
+    OverrideRecord BeforeSet, AfterSet;
     unsigned long Pcs = 0;      // graded under both sets
     unsigned long Refused = 0;  // descriptions that could not be read
     unsigned long Moved = 0;    // a level or the return code changed
@@ -37,11 +47,16 @@ struct Comparison {
     Distribution Before, After;
     std::map<std::pair<unsigned, unsigned>, unsigned long> Dx9Transitions;   // from != to
     std::map<std::pair<unsigned, unsigned>, unsigned long> Dx11Transitions;  // from != to
-    size_t ListLimit = 20;
+    size_t ListLimit = 20;            // compare's and merge's --list
     std::vector<MovedPc> FirstMoved;  // in input order, at most ListLimit
 };
 
 void CountPc(Comparison& comparison, const Levels& before, const Levels& after);
+
+// Adds `part`, the comparison of PCs that come after those of `whole`, to `whole`: every
+// count, and its moved PCs while `whole` lists fewer than its ListLimit. False when a count
+// would pass what it can hold; `whole` is then partly added to.
+bool AddComparison(Comparison& whole, const Comparison& part);
 
 // The lines of `after` and `before` that the other lacks, in order, marked "-" and "+".
 std::vector<std::string> DifferingLines(const std::string& before, const std::string& after);

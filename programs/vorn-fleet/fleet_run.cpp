@@ -5,13 +5,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <utility>
 
 #include "comparison.h"
 #include "grade_line.h"
 #include "ordered_workers.h"
+#include "override_record.h"
 #include "pc_grading.h"
 #include "progress_line.h"
 #include "reports.h"
@@ -258,20 +258,6 @@ bool TakeCompareAnswer(std::string_view answer, Comparison& comparison, Progress
     return true;
 }
 
-// The report on standard output and, when asked for, the page; the exit status.
-int WriteComparison(const Comparison& comparison, const FleetOptions& options) {
-    std::string report = options.Json ? ComparisonJson(comparison, options.Before, options.After)
-                                      : ComparisonText(comparison, options.Before, options.After);
-    std::fwrite(report.data(), 1, report.size(), stdout);
-    if (!options.HtmlFile.empty()) {
-        std::ofstream html(options.HtmlFile, std::ios::binary);
-        html << ComparisonHtml(comparison, options.Before, options.After);
-        if (!html.flush()) return Fail(options.HtmlFile + ": cannot be written");
-    }
-    if (std::fflush(stdout) != 0) return Fail(std::string("cannot write the report: ") + std::strerror(errno));
-    return StatusOfRefused(comparison.Refused);
-}
-
 // ---- check -----------------------------------------------------------------------------
 
 // kGraded: the PC was read.
@@ -304,6 +290,7 @@ int RunGrade(const FleetOptions& options) {
     if (!LoadOverrideSet(options.Before, &overrides, &error) ||
         !input.Open(options.Inputs, JobsFor(options) > 1, &error))
         return Fail(error);
+    std::fputs(overrides.Warnings.c_str(), stderr);
     bool commentary = options.Commentary;
     DoTask work = [&overrides, commentary](std::string_view task, std::string* answers) {
         GradeAnswers(task, overrides, commentary, answers);
@@ -329,6 +316,7 @@ int RunCompare(const FleetOptions& options) {
     if (!LoadOverrideSet(options.Before, &before, &error) || !LoadOverrideSet(options.After, &after, &error) ||
         !input.Open(options.Inputs, JobsFor(options) > 1, &error))
         return Fail(error);
+    std::fputs((before.Warnings + after.Warnings).c_str(), stderr);
     // Each worker details at most the list's length of moved PCs, so the first moved PCs of
     // the whole input are always among those detailed. The count is the worker's own copy.
     size_t listLimit = options.ListLimit, detailed = 0;
@@ -336,19 +324,25 @@ int RunCompare(const FleetOptions& options) {
         CompareAnswers(task, before, after, listLimit, &detailed, answers);
     };
     Comparison comparison;
+    comparison.BeforeSet = RecordOverrideSet(options.Before, before);
+    comparison.AfterSet = RecordOverrideSet(options.After, after);
     comparison.ListLimit = options.ListLimit;
     ProgressLine progress(ShowProgress(options), input);
     auto take = [&comparison, &progress](std::string_view answer) {
         return TakeCompareAnswer(answer, comparison, progress);
     };
     if (!RunWorkers(options, input, progress, work, take)) return 2;
-    return WriteComparison(comparison, options);
+    return WriteReports(comparison, options.Json, options.HtmlFile);
 }
 
 int RunCheck(const FleetOptions& options) {
+    OverrideSet overrides;  // only checked, with --dir
     FleetInput input;
     std::string error;
-    if (!input.Open(options.Inputs, JobsFor(options) > 1, &error)) return Fail(error);
+    if ((!options.Before.empty() && !LoadOverrideSet(options.Before, &overrides, &error)) ||
+        !input.Open(options.Inputs, JobsFor(options) > 1, &error))
+        return Fail(error);
+    std::fputs(overrides.Warnings.c_str(), stderr);
     unsigned long read = 0, refused = 0;
     ProgressLine progress(ShowProgress(options), input);
     auto take = [&read, &refused, &progress](std::string_view answer) {

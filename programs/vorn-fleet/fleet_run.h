@@ -1,4 +1,4 @@
-// The three commands of vorn-fleet (grade, compare, check) over their parsed options.
+// The commands of vorn-fleet (grade, compare, check, merge) over their parsed options.
 #pragma once
 
 #include <string>
@@ -7,7 +7,8 @@
 struct FleetOptions {
     bool Compare = false;
     bool Check = false;
-    std::string Before;  // grade: the --dir folder
+    bool Merge = false;  // Inputs are compare's reports
+    std::string Before;  // grade and check: the --dir folder
     std::string After;
     std::vector<std::string> Inputs;
     bool Commentary = false;
@@ -24,3 +25,4 @@ struct FleetOptions {
 int RunGrade(const FleetOptions& options);
 int RunCompare(const FleetOptions& options);
 int RunCheck(const FleetOptions& options);
+int RunMerge(const FleetOptions& options);  // fleet_merge.cpp

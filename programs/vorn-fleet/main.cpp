@@ -3,8 +3,10 @@
 //   vorn-fleet grade --dir DIR [--commentary] [--jobs N] [--progress | --no-progress] INPUT...
 //   vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N]
 //                      [--progress | --no-progress] INPUT...
-//   vorn-fleet check [--jobs N] [--progress | --no-progress] INPUT...
-//                                         reads every description, grades nothing
+//   vorn-fleet check [--dir DIR] [--jobs N] [--progress | --no-progress] INPUT...
+//                                         reads every description (and DIR's override files),
+//                                         grades nothing
+//   vorn-fleet merge [--json] [--html FILE] [--list N] REPORT...     adds up compare's reports
 //   vorn-fleet --version
 // INPUT: INI profiles, folders searched for *.ini, *.jsonl files, "-" for JSON Lines on
 // standard input. --progress: a line on standard error of the PCs done, the rate and the time
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "fleet_run.h"
+#include "reports.h"
 #include "standard_options.h"
 
 namespace {
@@ -26,9 +29,11 @@ const char kUsage[] =
     "usage: vorn-fleet grade --dir DIR [--commentary] [--jobs N] [--progress | --no-progress] INPUT...\n"
     "       vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N] "
     "[--progress | --no-progress] INPUT...\n"
-    "       vorn-fleet check [--jobs N] [--progress | --no-progress] INPUT...\n"
+    "       vorn-fleet check [--dir DIR] [--jobs N] [--progress | --no-progress] INPUT...\n"
+    "       vorn-fleet merge [--json] [--html FILE] [--list N] REPORT...\n"
     "       vorn-fleet --version\n"
     "INPUT: machine profiles (*.ini), folders of them, JSON Lines files (*.jsonl), - for standard input\n"
+    "REPORT: files of compare --json reports of shards, one a line, in shard order; - for standard input\n"
     "--progress: the PCs done, the rate and the time left on standard error as the run goes\n"
     "            (the default when standard error is a terminal)\n";
 
@@ -43,32 +48,34 @@ bool ReadCount(const char* text, long low, long high, long* value) {
 bool ReadOptions(int argc, char** argv, FleetOptions* options) {
     if (argc < 2) return false;
     std::string command = argv[1];
-    if (command != "grade" && command != "compare" && command != "check") return false;
+    if (command != "grade" && command != "compare" && command != "check" && command != "merge") return false;
     options->Compare = command == "compare";
     options->Check = command == "check";
+    options->Merge = command == "merge";
+    bool reports = options->Compare || options->Merge;
     for (int i = 2; i < argc; ++i) {
         std::string argument = argv[i];
         bool hasValue = i + 1 < argc;
         long count = 0;
-        if (argument == "--dir" && hasValue && !options->Compare && !options->Check) {
+        if (argument == "--dir" && hasValue && (command == "grade" || command == "check")) {
             options->Before = argv[++i];
         } else if (argument == "--before" && hasValue && options->Compare) {
             options->Before = argv[++i];
         } else if (argument == "--after" && hasValue && options->Compare) {
             options->After = argv[++i];
-        } else if (argument == "--commentary" && !options->Compare && !options->Check) {
+        } else if (argument == "--commentary" && command == "grade") {
             options->Commentary = true;
-        } else if (argument == "--json" && options->Compare) {
+        } else if (argument == "--json" && reports) {
             options->Json = true;
-        } else if (argument == "--html" && hasValue && options->Compare) {
+        } else if (argument == "--html" && hasValue && reports) {
             options->HtmlFile = argv[++i];
-        } else if (argument == "--list" && hasValue && options->Compare && ReadCount(argv[i + 1], 0, 100000, &count)) {
+        } else if (argument == "--list" && hasValue && reports && ReadCount(argv[i + 1], 0, (long)kMaxListed, &count)) {
             options->ListLimit = (size_t)count;
             ++i;
-        } else if (argument == "--jobs" && hasValue && ReadCount(argv[i + 1], 1, 1024, &count)) {
+        } else if (argument == "--jobs" && hasValue && !options->Merge && ReadCount(argv[i + 1], 1, 1024, &count)) {
             options->Jobs = (int)count;
             ++i;
-        } else if (argument == "--progress" || argument == "--no-progress") {
+        } else if ((argument == "--progress" || argument == "--no-progress") && !options->Merge) {
             options->Progress = argument == "--progress" ? FleetOptions::Shown : FleetOptions::Hidden;
         } else if (argument == "-" || (!argument.empty() && argument[0] != '-')) {
             options->Inputs.push_back(argument);
@@ -77,7 +84,7 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options) {
         }
     }
     if (options->Inputs.empty()) return false;
-    if (options->Check) return true;
+    if (options->Check || options->Merge) return true;
     if (options->Before.empty()) return false;
     return !options->Compare || !options->After.empty();
 }
@@ -93,5 +100,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.Check) return RunCheck(options);
+    if (options.Merge) return RunMerge(options);
     return options.Compare ? RunCompare(options) : RunGrade(options);
 }

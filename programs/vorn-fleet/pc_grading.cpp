@@ -9,6 +9,7 @@
 
 #include "json_lines.h"
 #include "profile.h"
+#include "profile_text.h"
 
 namespace {
 
@@ -26,18 +27,17 @@ bool LoadOverrideSet(const std::string& folder, OverrideSet* set, std::string* e
         return false;
     }
     set->Files.Files.clear();
-    // The names the library asks for, and the files they name in the folder.
-    const char* const kFiles[][2] = {{".\\evalPerformance.ini", "evalPerformance.ini"},
-                                     {".\\Tolkgameset.ini", "Tolkgameset.ini"}};
-    for (const auto& file : kFiles) {
-        std::string path = folder + "/" + file[1];
+    set->Warnings.clear();
+    for (const sim::OverrideFileName& file : sim::kOverrideFileNames) {
+        std::string path = folder + "/" + file.InFolder;
         FileReading read = ReadBoundedFile(path, kMaxOverrideFileBytes);
         if (read.Result == FileReading::CannotOpen && read.Error == ENOENT) continue;
         if (read.Result != FileReading::Read) {
             *error = path + ": " + FileProblem(read, kMaxOverrideFileBytes);
             return false;
         }
-        set->Files.Files.emplace_back(file[0], read.Text);
+        set->Warnings += sim::DescribeProfileFileWarnings(path, sim::ProfileFileWarnings(read.Text));
+        set->Files.Files.emplace_back(file.Asked, read.Text);
     }
     return true;
 }

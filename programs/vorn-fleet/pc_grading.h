@@ -11,10 +11,14 @@
 // The two override files of a folder, read once for the whole run.
 struct OverrideSet {
     sim::OverrideFiles Files;
+    // "FILE[:LINE]: what" lines for what Windows reads otherwise than it looks (a byte order
+    // mark it does not recognise, NUL characters...), which loses entries on the players' PCs.
+    std::string Warnings;
 };
 
 // False, with `error` set, when a file that is there cannot be read or is absurdly large;
-// a missing file is the normal case and means every default.
+// a missing file is the normal case and means every default. The warnings leave the set
+// as Windows reads it.
 bool LoadOverrideSet(const std::string& folder, OverrideSet* set, std::string* error);
 
 // What a PC's description makes of it.

@@ -149,7 +149,9 @@ const char kStyle[] =
 
 }  // namespace
 
-std::string ComparisonHtml(const Comparison& c, const std::string& before, const std::string& after) {
+std::string ComparisonHtml(const Comparison& c) {
+    const std::string& before = c.BeforeSet.Folder;
+    const std::string& after = c.AfterSet.Folder;
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
                        "<title>vorn-fleet: what the override change does</title>\n<style>\n";
     html += kStyle;

@@ -27,11 +27,18 @@ std::vector<unsigned> LevelsUpTo(unsigned count) {
     return levels;
 }
 
-void DistributionObject(JsonWriter& json, const char* name, const std::string& folder, const Distribution& d) {
+void DistributionObject(JsonWriter& json, const char* name, const OverrideRecord& set, const Distribution& d) {
     json.Key(name);
     json.StartObject();
     json.Key("overrides");
-    Text(json, folder);
+    Text(json, set.Folder);
+    json.Key("files");
+    json.StartObject();
+    for (const auto& file : set.Files) {
+        Text(json, file.first);
+        Text(json, file.second);
+    }
+    json.EndObject();
     Counts(json, "return", d.Return, std::vector<int>(std::begin(kReturnCodes), std::end(kReturnCodes)));
     Counts(json, "dx9", d.Dx9, LevelsUpTo(kDx9Levels));
     Counts(json, "dx11", d.Dx11, LevelsUpTo(kDx11Levels));
@@ -79,7 +86,7 @@ void UpDown(JsonWriter& json, const char* name, unsigned long dx9, unsigned long
 
 }  // namespace
 
-std::string ComparisonJson(const Comparison& c, const std::string& before, const std::string& after) {
+std::string ComparisonJson(const Comparison& c) {
     rapidjson::StringBuffer buffer;
     JsonWriter json(buffer);
     json.StartObject();
@@ -91,13 +98,15 @@ std::string ComparisonJson(const Comparison& c, const std::string& before, const
     json.Uint64(c.Moved);
     UpDown(json, "up", c.Dx9Up, c.Dx11Up);
     UpDown(json, "down", c.Dx9Down, c.Dx11Down);
-    DistributionObject(json, "before", before, c.Before);
-    DistributionObject(json, "after", after, c.After);
+    DistributionObject(json, "before", c.BeforeSet, c.Before);
+    DistributionObject(json, "after", c.AfterSet, c.After);
     json.Key("transitions");
     json.StartObject();
     TransitionList(json, "dx9", c.Dx9Transitions);
     TransitionList(json, "dx11", c.Dx11Transitions);
     json.EndObject();
+    json.Key("list");
+    json.Uint64(c.ListLimit);
     json.Key("movedPcs");
     json.StartArray();
     for (const MovedPc& pc : c.FirstMoved) {

@@ -62,8 +62,8 @@ std::string LevelsText(const Levels& levels) {
 
 }  // namespace
 
-std::string ComparisonText(const Comparison& c, const std::string& before, const std::string& after) {
-    std::string text = Format("Before: %s\nAfter:  %s\n\n", before.c_str(), after.c_str());
+std::string ComparisonText(const Comparison& c) {
+    std::string text = Format("Before: %s\nAfter:  %s\n\n", c.BeforeSet.Folder.c_str(), c.AfterSet.Folder.c_str());
     text += Format("%lu PCs graded, %lu refused; %lu moved (%.1f%%): DX9C %lu up, %lu down; DX11 %lu up, %lu down\n\n",
                    c.Pcs, c.Refused, c.Moved, Share(c.Moved, c.Pcs), c.Dx9Up, c.Dx9Down, c.Dx11Up, c.Dx11Down);
     const char* const kHeader = "  %-8s %10s %7s  %10s %7s  %10s\n";

@@ -8,8 +8,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "bounded_file.h"
 #include "explain.h"
 #include "profile.h"
+#include "profile_text.h"
 #include "result_line.h"
 #include "sim.h"
 #include "text_encoding.h"
@@ -50,6 +52,23 @@ bool ReadOptions(int argc, char** argv, Options* options) {
     return !options->Profile.empty() && !(options->Utf8 && options->English);
 }
 
+// Windows reads override files of any size; the check of one holds it in memory.
+const size_t kMaxOverrideFileBytes = 16u << 20;
+
+// An override file that Windows reads otherwise than it looks loses entries on the players'
+// PCs without a word: each is named as the user named its folder. Grading goes on either way,
+// as the simulated PC reads the files itself, as Windows does.
+void WarnOfOverrideFiles(const std::string& folder) {
+    for (const sim::OverrideFileName& name : sim::kOverrideFileNames) {
+        std::string shown = folder.empty() ? name.InFolder : folder + "/" + name.InFolder;
+        FileReading file = ReadBoundedFile(name.InFolder, kMaxOverrideFileBytes);
+        if (file.Result == FileReading::TooLarge)
+            std::fprintf(stderr, "%s: larger than %zu bytes, not checked\n", shown.c_str(), kMaxOverrideFileBytes);
+        if (file.Result != FileReading::Read) continue;  // missing or unreadable: the library reads no entry
+        std::fputs(sim::DescribeProfileFileWarnings(shown, sim::ProfileFileWarnings(file.Text)).c_str(), stderr);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +89,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vorn-sim: cannot enter %s: %s\n", options.Directory.c_str(), std::strerror(errno));
         return 2;
     }
+
+    WarnOfOverrideFiles(options.Directory);
 
     sim::Install(reading.Machine);
     unsigned short dx9Level = 0, dx11Level = 0;

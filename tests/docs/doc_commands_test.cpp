@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,6 +73,14 @@ NotRun NotRunKind(const std::string& program) {
     return NotRun::No;
 }
 
+// A parallel command that sends its jobs to other machines runs them on this one: the machines
+// after --sshlogin or -S become ":", GNU parallel's name for this machine.
+std::string OnThisMachine(const std::string& command, const std::vector<std::vector<std::string>>& parts) {
+    if (parts[0][0] != "parallel") return command;
+    static const std::regex machines("(\\s)(--sshlogin|-S)\\s+\\S+");
+    return std::regex_replace(command, machines, "$1$2 :");
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += "  | " + line + "\n";
@@ -108,7 +117,7 @@ TEST(ShownCommands, RunAsWrittenInAScratchCheckout) {
             }
             ProgramOutcome outcome = io.Shell("cd " + Quoted(checkout.Path().string()) + " && HOME=" +
                                               Quoted((io / "home").string()) + " timeout 300 bash -o pipefail -c " +
-                                              Quoted(command.Text));
+                                              Quoted(OnThisMachine(command.Text, parts)));
             ++ran;
             EXPECT_EQ(outcome.ExitCode, command.ExpectedStatus)
                 << where << ": " << command.Text << "\n" << outcome.Out << outcome.Err;

@@ -101,6 +101,20 @@ TEST_F(FleetCompare, CountsAndTransitionsAgreeWithGradingEachSet) {
         EXPECT_GT(listed[i]["lines"].Size(), 0u);
     }
 
+    // Which override files each side was graded with: the folder as given, each file by name
+    // with the SHA-256 sha256sum gives it; and how many moved PCs the report keeps.
+    EXPECT_EQ(std::string(report["before"]["overrides"].GetString()), Folder("none").string());
+    EXPECT_EQ(report["before"]["files"].MemberCount(), 0u);
+    EXPECT_EQ(std::string(report["after"]["overrides"].GetString()), Folder("after").string());
+    const rapidjson::Value& files = report["after"]["files"];
+    ASSERT_EQ(files.MemberCount(), 2u);
+    for (const char* name : {"evalPerformance.ini", "Tolkgameset.ini"}) {
+        Outcome sum = Shell("sha256sum " + Quoted((Folder("after") / name).string()));
+        ASSERT_TRUE(files.HasMember(name)) << name;
+        EXPECT_EQ(std::string(files[name].GetString()), sum.Out.substr(0, 64)) << name;
+    }
+    EXPECT_EQ(report["list"].GetUint(), 5u);
+
     // The same report whatever the number of workers, and a text one for a terminal.
     Outcome alone = Fleet("compare --json --list 5 --jobs 1 --before " + Quoted(Folder("none")) + " --after " +
                       Quoted(Folder("after")) + " " + input);

@@ -183,7 +183,8 @@ TEST_F(FleetGrade, AnOverrideFolderThatIsNotThereGradesNothing) {
 
 TEST_F(FleetGrade, BadArgumentsGradeNothing) {
     for (const char* arguments : {"", "grade", "grade --dir", "grade examples", "compare --before a examples",
-                                  "grade --dir a --jobs 0 examples", "grade --dir a --html x examples", "rate --dir a x"}) {
+                                  "grade --dir a --jobs 0 examples", "grade --dir a --html x examples", "rate --dir a x",
+                                  "merge", "merge --jobs 2 r.json", "merge --dir a r.json", "merge --list 100001 r.json"}) {
         SCOPED_TRACE(arguments);
         Outcome run = Fleet(arguments);
         EXPECT_EQ(run.ExitCode, 2);

@@ -95,6 +95,13 @@ TEST_F(GradingTest, WithoutCommentaryTheLevelsAreThoseOfAFullCall) {
     ExpectNothingHeld();
 }
 
+// ASCII text as Notepad saves it as "Unicode".
+std::string Utf16LeWithMark(const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii) bytes += std::string{c, '\0'};
+    return bytes;
+}
+
 TEST_F(GradingTest, OverrideFilesHeldInMemoryReplaceTheDisk) {
     machine.D3D9.VendorId = 0x8086;
     machine.D3D9.DeviceId = 0x0412;
@@ -108,7 +115,11 @@ TEST_F(GradingTest, OverrideFilesHeldInMemoryReplaceTheDisk) {
         uint16_t Dx9Graphics, Dx11System;
     } cases[] = {
         {"the held file, not the one on disk", {{".\\evalPerformance.ini", "[8086]\r\n0412=7\r\n"}}, 7, 5},
-        {"a byte order mark is not part of the text", {{".\\evalPerformance.ini", "\xEF\xBB\xBF[8086]\n0412=9\n"}}, 9, 5},
+        // Windows reads a UTF-8 byte order mark as part of line 1 (Wine skips it).
+        {"a UTF-8 mark hides a section header on line 1", {{".\\evalPerformance.ini", "\xEF\xBB\xBF[8086]\n0412=9\n"}}, 2, 5},
+        {"but not one on a later line", {{".\\evalPerformance.ini", "\xEF\xBB\xBF; boards\n[8086]\n0412=9\n"}}, 9, 5},
+        {"UTF-16LE with its mark is read as Unicode text", {{".\\evalPerformance.ini", Utf16LeWithMark("[8086]\r\n0412=9\r\n")}},
+         9, 5},
         {"a file not held is missing, whatever the disk has", {{".\\Tolkgameset.ini", "[BV]\n8gmax=3\n"}}, 2, 3},
     };
     for (const auto& c : cases) {

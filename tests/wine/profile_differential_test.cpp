@@ -1,8 +1,13 @@
 // Wine's real GetPrivateProfileIntA against the corpus that the simulated PC answers in the
 // host tests: the same files, looked up the way the library looks them up, by a ".\\" path
-// in the current directory.
+// in the current directory. Where Wine reads a file otherwise than Windows (the corpus marks
+// those lookups "wine="), the simulated PC answers as Windows does, and Wine is held to its
+// own answer here, so that each known difference stays known: Wine skips a UTF-8 byte order
+// mark, which Windows reads as part of line 1, and reads a file with the UTF-16BE mark as
+// UTF-16BE text, which Windows reads as ANSI text.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <windows.h>
 
@@ -56,13 +61,17 @@ TEST(WineProfile, AnswersTheCorpusAsTheSimulatedPcDoes) {
     ASSERT_TRUE(SetCurrentDirectoryA(scratch.c_str()));
     for (const ProfileFile& file : corpus.Files) ASSERT_TRUE(WriteBody(file.Name, file.Body)) << file.Name;
 
+    int wineDifferences = 0;
     for (const ProfileLookup& lookup : corpus.Lookups) {
         std::string path = ".\\" + lookup.File;
+        uint32_t expected = lookup.WineDiffers ? lookup.WineExpected : lookup.Expected;
+        wineDifferences += lookup.WineDiffers;
         EXPECT_EQ(GetPrivateProfileIntA(lookup.Section.c_str(), lookup.Key.c_str(), lookup.Default, path.c_str()),
-                  lookup.Expected)
+                  expected)
             << "profile_cases.txt line " << lookup.Line << ": [" << lookup.Section << "] " << lookup.Key << " in "
-            << lookup.File;
+            << lookup.File << (lookup.WineDiffers ? " (a known difference from Windows, Wine's own answer)" : "");
     }
+    std::printf("%d lookups are known Wine differences, held to Wine's answers, not Windows'\n", wineDifferences);
 
     SetCurrentDirectoryA(previous);
     for (const ProfileFile& file : corpus.Files) DeleteFileA((scratch + "\\" + file.Name).c_str());

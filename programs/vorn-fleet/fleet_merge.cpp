@@ -1,0 +1,111 @@
+// vorn-fleet merge: the reports of compare --json over the shards of a population, added up
+// into the report of the whole, in the order of the shards.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "bounded_lines.h"
+#include "fleet_run.h"
+#include "report_read.h"
+#include "reports.h"
+
+namespace {
+
+int Fail(const std::string& what) {
+    std::fprintf(stderr, "vorn-fleet: %s\n", what.c_str());
+    return 2;
+}
+
+bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
+// How the override set of a side differs from that of the first report, or "" when it is the
+// same.
+std::string SetDifference(const char* side, const OverrideRecord& set, const OverrideRecord& first,
+                          const std::string& firstReport) {
+    std::string in = std::string(side) + ": ";
+    if (set.Folder != first.Folder) return in + "the folder " + set.Folder + ", not " + first.Folder;
+    for (const auto& file : set.Files) {
+        auto found = first.Files.find(file.first);
+        if (found == first.Files.end()) return in + file.first + ", which " + firstReport + " has not";
+        if (found->second != file.second) return in + file.first + " differs";
+    }
+    for (const auto& file : first.Files)
+        if (!set.Files.count(file.first)) return in + "no " + file.first;
+    return "";
+}
+
+// Adds up the reports, one a line, of each file in turn.
+class Merge {
+public:
+    explicit Merge(const FleetOptions& options) : options_(options) { whole_.ListLimit = options.ListLimit; }
+
+    // False, with the reason said, on the first report that cannot be added.
+    bool AddFile(const std::string& file) {
+        std::unique_ptr<std::ifstream> opened;
+        std::istream* stream = &std::cin;
+        if (file != "-") {
+            opened.reset(new std::ifstream(file, std::ios::binary));
+            if (!*opened) return Refuse(file + ": " + std::strerror(errno));
+            stream = opened.get();
+        }
+        BoundedLines lines = StartBoundedLines(*stream, kMaxReportBytes);
+        std::string line;
+        unsigned number = 0, reports = 0;
+        for (;;) {
+            LineRead read = ReadBoundedLine(lines, &line);
+            if (read == LineRead::End) break;
+            std::string where = file + ":" + std::to_string(++number);
+            if (read == LineRead::Failed) return Refuse(where + ": cannot be read");
+            if (read == LineRead::TooLong)
+                return Refuse(where + ": longer than " + std::to_string(kMaxReportBytes >> 20) + " MiB");
+            if (IsBlank(line)) continue;
+            if (!AddReport(line, where)) return false;
+            ++reports;
+        }
+        return reports > 0 || Refuse(file + ": holds no report");
+    }
+
+    // The reports of the whole, once every file is added; the exit status.
+    int Write() const { return WriteReports(whole_, options_.Json, options_.HtmlFile); }
+
+private:
+    bool Refuse(const std::string& what) { return (Fail(what), false); }
+
+    bool AddReport(std::string& line, const std::string& where) {
+        Comparison part;
+        std::string what;
+        if (!ParseReport(line, &part, &what)) return Refuse(where + ": " + what);
+        if (first_.empty()) {
+            first_ = where;
+            whole_.BeforeSet = part.BeforeSet;
+            whole_.AfterSet = part.AfterSet;
+        }
+        std::string differs = SetDifference("before", part.BeforeSet, whole_.BeforeSet, first_);
+        if (differs.empty()) differs = SetDifference("after", part.AfterSet, whole_.AfterSet, first_);
+        if (!differs.empty()) return Refuse(where + ": other override files than " + first_ + ": " + differs);
+        // Each shard lists its own first moved PCs; the whole's first N are among them only
+        // when every shard lists N or more.
+        if (part.ListLimit < whole_.ListLimit)
+            return Refuse(where + ": lists the first " + std::to_string(part.ListLimit) + " moved PCs (compare --list " +
+                          std::to_string(part.ListLimit) + "), fewer than merge --list " +
+                          std::to_string(whole_.ListLimit));
+        if (!AddComparison(whole_, part)) return Refuse(where + ": more PCs in all than a report can count");
+        return true;
+    }
+
+    const FleetOptions& options_;
+    Comparison whole_;
+    std::string first_;  // FILE:LINE of the first report
+};
+
+}  // namespace
+
+int RunMerge(const FleetOptions& options) {
+    Merge merge(options);
+    for (const std::string& file : options.Inputs)
+        if (!merge.AddFile(file)) return 2;
+    return merge.Write();
+}

@@ -1,0 +1,298 @@
+#include "report_read.h"
+
+#include <climits>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
+#include "reports.h"
+
+namespace {
+
+typedef rapidjson::Value Value;
+
+// A report nests no deeper than a moved PC's levels: report, movedPcs, the PC, its levels.
+const unsigned kMaxDepth = 4;
+
+// rapidjson's events for a report, handed on to the document while the report stays within
+// the nesting and the number of values a report can have: no input makes the document larger.
+struct BoundedEvents {
+    rapidjson::Document& Document;
+    unsigned Depth = 0;
+    size_t Values = 0;
+    const char* Refused = nullptr;  // why the events were stopped, when they were
+
+    bool Take() {
+        if (++Values <= kMaxReportValues) return true;
+        Refused = "more values than a report holds";
+        return false;
+    }
+    bool Enter() {
+        if (++Depth <= kMaxDepth) return Take();
+        Refused = "nested deeper than a report";
+        return false;
+    }
+    bool Null() { return Take() && Document.Null(); }
+    bool Bool(bool b) { return Take() && Document.Bool(b); }
+    bool Int(int i) { return Take() && Document.Int(i); }
+    bool Uint(unsigned u) { return Take() && Document.Uint(u); }
+    bool Int64(int64_t i) { return Take() && Document.Int64(i); }
+    bool Uint64(uint64_t u) { return Take() && Document.Uint64(u); }
+    bool Double(double d) { return Take() && Document.Double(d); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return Take() && Document.RawNumber(s, n, copy); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return Take() && Document.String(s, n, copy); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return Take() && Document.Key(s, n, copy); }
+    bool StartObject() { return Enter() && Document.StartObject(); }
+    bool EndObject(rapidjson::SizeType members) { return --Depth, Document.EndObject(members); }
+    bool StartArray() { return Enter() && Document.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) { return --Depth, Document.EndArray(elements); }
+};
+
+const unsigned kParseFlags =
+    rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
+
+// The parse of one line in place, within BoundedEvents' bounds; false with `what` set.
+bool ParseBounded(std::string& line, rapidjson::Document* document, std::string* what) {
+    // Parsed in place, a NUL byte would end the input there and hide what follows.
+    if (std::memchr(line.data(), '\0', line.size()) != nullptr) return (*what = "bad JSON: a NUL byte", false);
+    rapidjson::InsituStringStream stream(&line[0]);
+    rapidjson::ParseResult result;
+    const char* refused = nullptr;
+    auto parse = [&](rapidjson::Document& handler) {
+        BoundedEvents events{handler};
+        rapidjson::Reader reader;
+        result = reader.Parse<kParseFlags>(stream, events);
+        refused = events.Refused;
+        return !result.IsError();
+    };
+    document->Populate(parse);
+    if (refused != nullptr) return (*what = refused, false);
+    if (!result.IsError()) return true;
+    *what = std::string("bad JSON: ") + rapidjson::GetParseError_En(result.Code()) + " (at byte " +
+            std::to_string(result.Offset() + 1) + ")";
+    return false;
+}
+
+std::vector<std::string> Names(std::initializer_list<const char*> names) { return {names.begin(), names.end()}; }
+
+// The report's values read by their place in it ("before.dx9"); the first fault is kept, and
+// every reading after it is false.
+class ReportReading {
+public:
+    const std::string& Fault() const { return fault_; }
+
+    bool Refuse(const std::string& path, const std::string& what) {
+        if (fault_.empty()) fault_ = path.empty() ? what : path + ": " + what;
+        return false;
+    }
+
+    // An object whose members are exactly `names`, each once, in any order.
+    bool Object(const Value& value, const std::string& path, const std::vector<std::string>& names) {
+        if (!value.IsObject()) return Refuse(path, "not an object");
+        std::vector<bool> seen(names.size(), false);
+        for (const auto& member : value.GetObject()) {
+            std::string name(member.name.GetString(), member.name.GetStringLength());
+            size_t i = 0;
+            while (i < names.size() && names[i] != name) ++i;
+            if (i == names.size()) return Refuse(Join(path, name), "not a field of a report");
+            if (seen[i]) return Refuse(Join(path, name), "given twice");
+            seen[i] = true;
+        }
+        for (size_t i = 0; i < names.size(); ++i)
+            if (!seen[i]) return Refuse(Join(path, names[i]), "missing");
+        return true;
+    }
+
+    bool Count(const Value& value, const std::string& path, unsigned long* count) {
+        if (!value.IsUint64() || value.GetUint64() > ULONG_MAX) return Refuse(path, "not a count of PCs");
+        *count = (unsigned long)value.GetUint64();
+        return true;
+    }
+
+    bool Level(const Value& value, const std::string& path, unsigned levels, unsigned* level) {
+        if (!value.IsUint() || value.GetUint() >= levels)
+            return Refuse(path, "not a level (0 to " + std::to_string(levels - 1) + ")");
+        *level = value.GetUint();
+        return true;
+    }
+
+    bool ReturnCode(const Value& value, const std::string& path, int* code) {
+        for (int known : kReturnCodes)
+            if (value.IsInt() && value.GetInt() == known) return (*code = known, true);
+        return Refuse(path, "not a return code (0, 1 or 3)");
+    }
+
+    bool Text(const Value& value, const std::string& path, std::string* text) {
+        if (!value.IsString()) return Refuse(path, "not a string");
+        text->assign(value.GetString(), value.GetStringLength());
+        return true;
+    }
+
+    bool Array(const Value& value, const std::string& path) { return value.IsArray() || Refuse(path, "not an array"); }
+
+    static std::string Join(const std::string& path, const std::string& name) {
+        return path.empty() ? name : path + "." + name;
+    }
+    static std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+private:
+    std::string fault_;
+};
+
+// {"dx9": N, "dx11": N}
+bool ReadUpDown(ReportReading& r, const Value& value, const std::string& path, unsigned long* dx9,
+                unsigned long* dx11) {
+    return r.Object(value, path, Names({"dx9", "dx11"})) && r.Count(value["dx9"], path + ".dx9", dx9) &&
+           r.Count(value["dx11"], path + ".dx11", dx11);
+}
+
+// Every key of the tier, each with its count of PCs, which add up to the report's PCs; only
+// the counts that are not 0 are kept, as a comparison counts them.
+template <typename Key>
+bool ReadCounts(ReportReading& r, const Value& value, const std::string& path, const std::vector<Key>& keys,
+                unsigned long pcs, std::map<Key, unsigned long>* counts) {
+    std::vector<std::string> names;
+    for (Key key : keys) names.push_back(std::to_string(key));
+    if (!r.Object(value, path, names)) return false;
+    unsigned long long total = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        unsigned long count;
+        if (!r.Count(value[names[i].c_str()], path + "." + names[i], &count)) return false;
+        if (count != 0) (*counts)[keys[i]] = count;
+        total += count;
+    }
+    if (total == pcs) return true;
+    return r.Refuse(path, "counts " + std::to_string(total) + " PCs, not the report's " + std::to_string(pcs));
+}
+
+std::vector<unsigned> LevelsUpTo(unsigned count) {
+    std::vector<unsigned> levels;
+    for (unsigned level = 0; level < count; ++level) levels.push_back(level);
+    return levels;
+}
+
+// One override set: which files, and the PCs of each return code and level with them.
+bool ReadSide(ReportReading& r, const Value& value, const std::string& path, unsigned long pcs, OverrideRecord* set,
+              Distribution* distribution) {
+    if (!r.Object(value, path, Names({"overrides", "files", "return", "dx9", "dx11"})) ||
+        !r.Text(value["overrides"], path + ".overrides", &set->Folder))
+        return false;
+    const Value& files = value["files"];
+    if (!files.IsObject()) return r.Refuse(path + ".files", "not an object");
+    for (const auto& file : files.GetObject()) {
+        std::string name(file.name.GetString(), file.name.GetStringLength()), digest;
+        std::string where = path + ".files." + name;
+        if (name.empty() || set->Files.count(name)) return r.Refuse(where, "not a file name given once");
+        if (!r.Text(file.value, where, &digest)) return false;
+        if (digest.size() != 64 || digest.find_first_not_of("0123456789abcdef") != std::string::npos)
+            return r.Refuse(where, "not a SHA-256 (64 lower-case hexadecimal digits)");
+        set->Files[name] = digest;
+    }
+    return ReadCounts(r, value["return"], path + ".return",
+                      std::vector<int>(std::begin(kReturnCodes), std::end(kReturnCodes)), pcs, &distribution->Return) &&
+           ReadCounts(r, value["dx9"], path + ".dx9", LevelsUpTo(kDx9Levels), pcs, &distribution->Dx9) &&
+           ReadCounts(r, value["dx11"], path + ".dx11", LevelsUpTo(kDx11Levels), pcs, &distribution->Dx11);
+}
+
+// A tier's transitions, in the order compare writes them, which add up to the PCs that went
+// up and down.
+bool ReadTransitions(ReportReading& r, const Value& value, const std::string& path, unsigned levels,
+                     unsigned long up, unsigned long down,
+                     std::map<std::pair<unsigned, unsigned>, unsigned long>* transitions) {
+    if (!r.Array(value, path)) return false;
+    unsigned long long rose = 0, fell = 0;
+    for (rapidjson::SizeType i = 0; i < value.Size(); ++i) {
+        std::string where = ReportReading::Index(path, i);
+        const Value& move = value[i];
+        std::pair<unsigned, unsigned> levelsMoved;
+        unsigned long pcs;
+        if (!r.Object(move, where, Names({"from", "to", "pcs"})) ||
+            !r.Level(move["from"], where + ".from", levels, &levelsMoved.first) ||
+            !r.Level(move["to"], where + ".to", levels, &levelsMoved.second) || !r.Count(move["pcs"], where + ".pcs", &pcs))
+            return false;
+        if (levelsMoved.first == levelsMoved.second) return r.Refuse(where, "from and to are the same level");
+        if (pcs == 0) return r.Refuse(where + ".pcs", "no PCs");
+        if (!transitions->empty() && !(transitions->rbegin()->first < levelsMoved))
+            return r.Refuse(where, "not after the transition before it");
+        (*transitions)[levelsMoved] = pcs;
+        (levelsMoved.second > levelsMoved.first ? rose : fell) += pcs;
+    }
+    if (rose != up || fell != down)
+        return r.Refuse(path, "moves " + std::to_string(rose) + " PCs up and " + std::to_string(fell) +
+                                  " down, not the report's " + std::to_string(up) + " and " + std::to_string(down));
+    return true;
+}
+
+bool ReadLevels(ReportReading& r, const Value& value, const std::string& path, Levels* levels) {
+    return r.Object(value, path, Names({"return", "dx9", "dx11"})) &&
+           r.ReturnCode(value["return"], path + ".return", &levels->Return) &&
+           r.Level(value["dx9"], path + ".dx9", kDx9Levels, &levels->Dx9) &&
+           r.Level(value["dx11"], path + ".dx11", kDx11Levels, &levels->Dx11);
+}
+
+bool ReadMovedPc(ReportReading& r, const Value& value, const std::string& path, MovedPc* pc) {
+    if (!r.Object(value, path, Names({"id", "before", "after", "lines"})) || !r.Text(value["id"], path + ".id", &pc->Id) ||
+        !ReadLevels(r, value["before"], path + ".before", &pc->Before) ||
+        !ReadLevels(r, value["after"], path + ".after", &pc->After) || !r.Array(value["lines"], path + ".lines"))
+        return false;
+    if (pc->Before == pc->After) return r.Refuse(path, "the same levels before and after: not a moved PC");
+    const Value& lines = value["lines"];
+    for (rapidjson::SizeType i = 0; i < lines.Size(); ++i) {
+        pc->DifferingLines.emplace_back();
+        if (!r.Text(lines[i], ReportReading::Index(path + ".lines", i), &pc->DifferingLines.back())) return false;
+    }
+    return true;
+}
+
+bool ReadComparison(ReportReading& r, const Value& report, Comparison* c) {
+    if (!r.Object(report, "", Names({"pcs", "refused", "moved", "up", "down", "before", "after", "transitions", "list",
+                                     "movedPcs"})) ||
+        !r.Count(report["pcs"], "pcs", &c->Pcs) || !r.Count(report["refused"], "refused", &c->Refused) ||
+        !r.Count(report["moved"], "moved", &c->Moved) || !ReadUpDown(r, report["up"], "up", &c->Dx9Up, &c->Dx11Up) ||
+        !ReadUpDown(r, report["down"], "down", &c->Dx9Down, &c->Dx11Down))
+        return false;
+    if (c->Moved > c->Pcs) return r.Refuse("moved", "more than the report's PCs");
+    if ((unsigned long long)c->Dx9Up + c->Dx9Down > c->Moved || (unsigned long long)c->Dx11Up + c->Dx11Down > c->Moved)
+        return r.Refuse("moved", "fewer than the PCs that went up or down");
+    const Value& transitions = report["transitions"];
+    if (!ReadSide(r, report["before"], "before", c->Pcs, &c->BeforeSet, &c->Before) ||
+        !ReadSide(r, report["after"], "after", c->Pcs, &c->AfterSet, &c->After) ||
+        !r.Object(transitions, "transitions", Names({"dx9", "dx11"})) ||
+        !ReadTransitions(r, transitions["dx9"], "transitions.dx9", kDx9Levels, c->Dx9Up, c->Dx9Down, &c->Dx9Transitions) ||
+        !ReadTransitions(r, transitions["dx11"], "transitions.dx11", kDx11Levels, c->Dx11Up, c->Dx11Down,
+                         &c->Dx11Transitions))
+        return false;
+    const Value& list = report["list"];
+    if (!list.IsUint() || list.GetUint() > kMaxListed)
+        return r.Refuse("list", "not a length of the list (0 to " + std::to_string(kMaxListed) + ")");
+    c->ListLimit = list.GetUint();
+    const Value& moved = report["movedPcs"];
+    if (!r.Array(moved, "movedPcs")) return false;
+    // A report lists its first moved PCs, as many as its list holds.
+    size_t listed = std::min<unsigned long>(c->Moved, c->ListLimit);
+    if (moved.Size() != listed)
+        return r.Refuse("movedPcs", "lists " + std::to_string(moved.Size()) + " PCs, not " + std::to_string(listed) +
+                                        " (the first " + std::to_string(c->ListLimit) + " of the " +
+                                        std::to_string(c->Moved) + " moved)");
+    c->FirstMoved.resize(listed);
+    for (rapidjson::SizeType i = 0; i < moved.Size(); ++i)
+        if (!ReadMovedPc(r, moved[i], ReportReading::Index("movedPcs", i), &c->FirstMoved[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+bool ParseReport(std::string& line, Comparison* report, std::string* what) {
+    if (line.size() > kMaxReportBytes) return (*what = "longer than " + std::to_string(kMaxReportBytes >> 20) + " MiB", false);
+    rapidjson::Document document;
+    if (!ParseBounded(line, &document, what)) return false;
+    ReportReading reading;
+    Comparison read;
+    if (!ReadComparison(reading, document, &read)) return (*what = reading.Fault(), false);
+    *report = std::move(read);
+    return true;
+}
