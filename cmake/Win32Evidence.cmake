@@ -49,6 +49,6 @@ foreach(evidence_case "endurance nvidia calls 200" "endurance amd calls 25"
   string(REPLACE ";" "." evidence_name "${evidence_args}")
   add_test(NAME wine.evidence.${evidence_name}
            COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/evidence-case ${evidence_args})
-  set_tests_properties(wine.evidence.${evidence_name} PROPERTIES RESOURCE_LOCK wineprefix TIMEOUT 600
+  set_tests_properties(wine.evidence.${evidence_name} PROPERTIES FIXTURES_REQUIRED wine_display TIMEOUT 600
     ENVIRONMENT "${VORN_EVIDENCE_ENV}")
 endforeach()

@@ -93,7 +93,7 @@ foreach(dll_case nvidia-driver winxp callers vornlv-refusals
   separate_arguments(dll_case_args UNIX_COMMAND "${dll_case}")
   string(REPLACE ";" "." dll_case_name "${dll_case_args}")
   add_test(NAME wine.release.${dll_case_name} COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/dll-case ${dll_case_args})
-  set_tests_properties(wine.release.${dll_case_name} PROPERTIES RESOURCE_LOCK wineprefix TIMEOUT 900
+  set_tests_properties(wine.release.${dll_case_name} PROPERTIES FIXTURES_REQUIRED wine_display TIMEOUT 900
     ENVIRONMENT "VORN_BUILD_DIR=${CMAKE_BINARY_DIR};VORN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endforeach()
 include(${CMAKE_SOURCE_DIR}/cmake/Win32Evidence.cmake)

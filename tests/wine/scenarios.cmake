@@ -1,7 +1,7 @@
 # Wine test scenarios: each runs the Wine test program in a process of its own, with a filter
 # and the environment that names Wine's board (VORN_WINE_VENDOR, VORN_WINE_DEVICE,
-# VORN_WINE_VIDEO_MB) and the prefix (VORN_WINE_ARCH, VORN_WINE_VERSION), and what the test
-# must find there (VORN_WINE_EXPECT_*).
+# VORN_WINE_VIDEO_MB) and the kind of its own prefix (VORN_WINE_ARCH, VORN_WINE_VERSION), and
+# what the test must find there (VORN_WINE_EXPECT_*).
 #
 # Wine's DirectDraw reports VideoMemorySize less the desktop's framebuffer: 3 MB on the
 # tests' 1024x768 Xvfb screen at 4 bytes a pixel, so 2048 gives 2045 MB and 1024 gives
