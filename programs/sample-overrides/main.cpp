@@ -80,5 +80,9 @@ int main(int argc, char** argv) {
     std::cout << output << " from pci.ids " << (read.Version.empty() ? "without a version" : read.Version) << ": "
               << "[legacyNV] " << counts.LegacyNv << ", [10de] " << counts.Nvidia << ", [1002] " << counts.Amd
               << ", [8086] " << counts.Intel << " devices\n";
+    if (!std::cout.flush()) {
+        std::cerr << "sample-overrides: cannot write to standard output\n";
+        return 2;
+    }
     return problems.empty() ? 0 : 1;
 }

@@ -33,6 +33,7 @@ TEST(LostOutput, EveryToolSaysItCouldNotWriteItsOutput) {
     const std::string example = std::string(VORN_SOURCE_DIR) + "/examples/gtx970-i7-4790k-win10-64.ini";
     const std::string examples = std::string(VORN_SOURCE_DIR) + "/examples/*.ini";
     test_support::WriteAll(scratch / "commentary", "DX9C显卡评分:2\n");
+    test_support::WriteAll(scratch / "pci.ids", "10de  NVIDIA Corporation\n");
     test_support::WriteAll(scratch / "unread", "DX9C显卡评分:2\nnot the library's\n");
     struct Case {
         std::string Program, Command, Before = "";  // Before: what standard error says first
@@ -47,6 +48,9 @@ TEST(LostOutput, EveryToolSaysItCouldNotWriteItsOutput) {
         // One line, far less than a buffer, and some 700 KB, many buffers.
         {"fleet-population", std::string(FLEET_POPULATION_PROGRAM) + " 1 7 " + examples},
         {"fleet-population", std::string(FLEET_POPULATION_PROGRAM) + " 1000 7 " + examples},
+        // The sample is in place; the line that says so is lost.
+        {"sample-overrides", std::string(SAMPLE_OVERRIDES_PROGRAM) + " " + (scratch / "pci.ids").string() + " " +
+                                 (scratch / "sample.ini").string()},
     };
     for (const Case& c : cases) {
         // The inner redirection wins over the one Shell adds.
