@@ -64,9 +64,10 @@ bool RefuseNumber(std::string* what, std::string_view text) {
     return Refuse(what, (IsFractionOrExponent(text) ? "not a whole number: " : "not a number: ") + EchoInput(text));
 }
 
-// A minus and decimal digits: a number below every unsigned field's range.
+// A minus and decimal digits, not all zeros: a number below every unsigned field's range.
 bool IsNegative(std::string_view text) {
-    return text.size() > 1 && text[0] == '-' && text.find_first_not_of("0123456789", 1) == std::string_view::npos;
+    return text.size() > 1 && text[0] == '-' && text.find_first_not_of("0123456789", 1) == std::string_view::npos &&
+           text.find_first_not_of('0', 1) != std::string_view::npos;
 }
 
 bool ReadUnsigned(const FieldType& type, std::string_view text, FieldValue* value, std::string* what) {

@@ -140,9 +140,10 @@ TEST_F(FleetSurroundings, EveryEntryOfAFolderIsReadOrRefusedByItsPath) {
                                                folder + "sub.ini/pc3.ini"};
     EXPECT_EQ(ids, expected);
 
-    // A JSON Lines file is known by its extension in any case too.
+    // A JSON Lines file is known by its extension in any case too; a byte order mark starting
+    // it is skipped.
     fs::copy_file(Example(), Folder("PC.INI"));
-    WriteAll(Folder("PCS.JSONL"), "{\"id\": \"pc-1\"}\n{\"id\": \"pc-2\"}\n");
+    WriteAll(Folder("PCS.JSONL"), "\xEF\xBB\xBF{\"id\": \"pc-1\"}\n{\"id\": \"pc-2\"}\n");
     Outcome upper = Fleet("check " + Quoted(Folder("PCS.JSONL")) + " " + Quoted(Folder("PC.INI")));
     EXPECT_EQ(upper.ExitCode, 0) << upper.Err;
     EXPECT_EQ(upper.Out, "3 PCs read, 0 refused\n");
