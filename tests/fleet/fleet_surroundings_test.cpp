@@ -76,9 +76,9 @@ TEST_F(FleetSurroundings, AReaderThatHasGoneEndsTheRun) {
     std::string pc = Lines(population.Out)[0];
     WriteAll(Folder("pc.jsonl"), pc + "\n");
     std::string endless = "yes \"$(cat " + Quoted(Folder("pc.jsonl")) + ")\" | ";
-    // A run that did not stop would be killed after a while: exit 124.
+    // A run that did not stop would be killed after 30 s: exit 124.
     auto Run = [&](const std::string& arguments) {
-        return "( timeout 60 " + Quoted(VORN_FLEET_PROGRAM) + " " + arguments + "; echo \"exit $?\" >&2 )";
+        return "( timeout 30 " + Quoted(VORN_FLEET_PROGRAM) + " " + arguments + "; echo \"exit $?\" >&2 )";
     };
     for (const char* jobs : {"--jobs 1", "--jobs 4"}) {
         SCOPED_TRACE(jobs);
