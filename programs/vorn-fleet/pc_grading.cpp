@@ -32,9 +32,9 @@ bool LoadOverrideSet(const std::string& folder, OverrideSet* set, std::string* e
         std::string path = folder + "/" + file.InFolder;
         // Windows finds no file where a folder has the name, and the library reads the
         // defaults: graded so, with a warning, as a missing file would be without one.
-        struct stat entry;
-        if (stat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode)) {
-            set->Warnings += path + ": a folder, not a file: graded as without it\n";
+        std::string asFolder = sim::OverrideFolderWarning(path, path);
+        if (!asFolder.empty()) {
+            set->Warnings += asFolder;
             continue;
         }
         FileReading read = ReadBoundedFile(path, kMaxOverrideFileBytes);

@@ -188,7 +188,7 @@ TEST_F(FleetSurroundings, AnOverrideFileThatIsAFolderGradesAsWithoutIt) {
         std::string warnings;
         for (const std::string& name : names) {
             fs::create_directories(folder / name);
-            warnings += (folder / name).string() + ": a folder, not a file: graded as without it\n";
+            warnings += (folder / name).string() + ": a folder, not a file: Windows reads no override file there, so none of its entries are used\n";
         }
         SCOPED_TRACE(warnings);
         std::string pc = " " + Quoted(Example());
