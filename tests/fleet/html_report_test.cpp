@@ -6,6 +6,7 @@
 #include <map>
 
 #include "fleet_runner.h"
+#include "reports.h"
 
 namespace {
 
@@ -103,6 +104,31 @@ TEST_F(RenderedReport, EveryBarIsAsTallAsItsCount) {
                               Quoted("file://" + page.string())));
     EXPECT_EQ(shot.ExitCode, 0) << shot.Err;
     EXPECT_GT(fs::exists(screenshot) ? fs::file_size(screenshot) : 0, 10000u);
+}
+
+// What the page shows of a PC is the PC's, never markup: ids, commentary lines and folders
+// reach the page escaped.
+TEST(ComparisonPage, EscapesWhatComesFromThePcsAndTheSets) {
+    Comparison c;
+    c.BeforeSet.Folder = "old<i>";
+    c.AfterSet.Folder = "new&\"";
+    Levels before, after;
+    before.Return = after.Return = 3;
+    before.Dx9 = 5, after.Dx9 = 6;
+    CountPc(c, before, after);
+    c.Moved = 1;
+    MovedPc pc;
+    pc.Id = "<b>PC</b> & 'co'";
+    pc.Before = before, pc.After = after;
+    pc.DifferingLines = {"-DX9C: <script>x</script>"};
+    c.FirstMoved.push_back(pc);
+    std::string html = ComparisonHtml(c);
+    EXPECT_NE(html.find("<td>&lt;b&gt;PC&lt;/b&gt; &amp; &#39;co&#39;</td>"), std::string::npos) << html;
+    EXPECT_NE(html.find("-DX9C: &lt;script&gt;x&lt;/script&gt;"), std::string::npos) << html;
+    EXPECT_NE(html.find("Before: old&lt;i&gt;"), std::string::npos) << html;
+    EXPECT_NE(html.find("After: new&amp;&quot;"), std::string::npos) << html;
+    EXPECT_EQ(html.find("<b>"), std::string::npos);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
 }
 
 }  // namespace
