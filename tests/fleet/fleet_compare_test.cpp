@@ -140,6 +140,26 @@ TEST_F(FleetCompare, OnePcDownAndOneLineRefused) {
     rapidjson::Document report = ParseJson(one.Out);
     EXPECT_EQ(report["before"]["dx11"]["5"].GetUint(), 1u);
     EXPECT_EQ(report["after"]["dx11"]["3"].GetUint(), 1u);
+    // The system score line reads the same in both tiers; only its tier tells which moved.
+    auto linesOf = [](const rapidjson::Document& report) {
+        std::vector<std::string> lines;
+        for (const auto& line : report["movedPcs"][0]["lines"].GetArray()) lines.push_back(line.GetString());
+        return lines;
+    };
+    EXPECT_EQ(linesOf(report), (std::vector<std::string>{u8"-DX11: CPU,内存,系统评分:5", u8"+DX11: CPU,内存,系统评分:3"}));
+
+    // --english: the same lines in English, in each of the three reports.
+    fs::path page = Folder("english.html");
+    Outcome english = Fleet("compare --json --english --html " + Quoted(page.string()) + sets + rx580);
+    ASSERT_EQ(english.ExitCode, 0) << english.Err;
+    const std::vector<std::string> inEnglish = {"-DX11: Processor, memory and system score: 5",
+                                                "+DX11: Processor, memory and system score: 3"};
+    EXPECT_EQ(linesOf(ParseJson(english.Out)), inEnglish);
+    std::string html = ReadAll(page);
+    for (const std::string& line : inEnglish) EXPECT_NE(html.find(line), std::string::npos) << line;
+    Outcome englishText = Fleet("compare --english" + sets + rx580);
+    for (const std::string& line : inEnglish)
+        EXPECT_NE(englishText.Out.find("      " + line + "\n"), std::string::npos) << englishText.Out;
 
     Outcome refused = Fleet("compare --json" + sets + rx580 + " " + Quoted(Folder("more.jsonl")));
     EXPECT_EQ(refused.ExitCode, 1) << refused.Err;
