@@ -207,8 +207,9 @@ bool TakeCompareAnswer(const std::string& answer, Comparison& comparison) {
         if (!ReadRefusal(wire, &refusal)) return false;
         ++comparison.Refused;
         ReportRefusal(refusal);
+        auto utf8 = [](const std::string& text) { return IsValidUtf8(text) ? text : GbkToUtf8(text); };
         if (comparison.FirstRefused.size() < comparison.ListLimit)
-            comparison.FirstRefused.push_back({refusal.Id, refusal.Message});
+            comparison.FirstRefused.push_back({utf8(refusal.Id), utf8(refusal.Message)});
         return true;
     }
     MovedPc moved;

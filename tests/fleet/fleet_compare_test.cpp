@@ -161,11 +161,16 @@ TEST_F(FleetCompare, OnePcDownAndOneLineRefused) {
     for (const std::string& line : inEnglish)
         EXPECT_NE(englishText.Out.find("      " + line + "\n"), std::string::npos) << englishText.Out;
 
-    Outcome refused = Fleet("compare --json" + sets + rx580 + " " + Quoted(Folder("more.jsonl")));
+    Outcome refused = Fleet("compare --json --html " + Quoted(Folder("refused.html")) + sets + rx580 + " " +
+                            Quoted(Folder("more.jsonl")));
     EXPECT_EQ(refused.ExitCode, 1) << refused.Err;
     EXPECT_EQ(refused.Out.substr(0, refused.Out.find(",\"up\"")), "{\"pcs\":2,\"refused\":1,\"moved\":1");
     EXPECT_NE(refused.Err.find(Folder("more.jsonl").string() + ":2: "), std::string::npos) << refused.Err;
     EXPECT_NE(refused.Err.find("vorn-fleet: 1 PCs refused"), std::string::npos) << refused.Err;
+    // The page lists it: the line's id and what is wrong with it.
+    std::string listed = "<tr><td class=\"id\">" + Folder("more.jsonl").string() + ":2</td><td class=\"message\">" +
+                         Folder("more.jsonl").string() + ":2: ";
+    EXPECT_NE(ReadAll(Folder("refused.html")).find(listed), std::string::npos) << ReadAll(Folder("refused.html"));
 
     Outcome text = Fleet("compare" + sets + rx580);
     EXPECT_NE(text.Out.find("1 PCs graded, 0 refused; 1 moved (100.0%): DX9C 0 up, 0 down; DX11 0 up, 1 down"),
