@@ -215,9 +215,7 @@ std::string LevelsCell(const Levels& levels) {
            std::to_string(levels.Dx11) + "</td>";
 }
 
-// "The first 20 of 1,234." when the list is shorter than the count.
 std::string FirstOf(size_t listed, unsigned long count) {
-    if (listed == count) return Number(count) + ".";
     return "The first " + Number(listed) + " of " + Number(count) + ".";
 }
 
@@ -245,7 +243,7 @@ std::string RefusedTable(const Comparison& c) {
                 "0 keeps none of them.</p></section>\n";
         return html;
     }
-    html += "Descriptions that could not be read, and were not graded. " + FirstOf(c.FirstRefused.size(), c.Refused);
+    html += "Descriptions that could not be read, not graded. " + FirstOf(c.FirstRefused.size(), c.Refused);
     if (c.FirstRefused.size() < c.Refused) html += " Standard error named every one.";
     html += "</p>\n<table class=\"refused\"><tr><th>PC</th><th>what is wrong</th></tr>\n";
     for (const RefusedPc& pc : c.FirstRefused)
