@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "explain.h"
 #include "comparison.h"
 #include "grade_line.h"
 #include "ordered_workers.h"
@@ -155,18 +156,25 @@ bool ReadLevels(WireReader& answer, Levels* before, Levels* after) {
     return true;
 }
 
-// The lines of the PC's commentary that only one of the sets prints, each a byte string.
+// The lines of the PC's commentary that only one of the sets prints, tier by tier, each a
+// byte string marked with its side and its tier; in English with `english`.
 void PutDifferingLines(std::string* answer, const sim::Machine& machine, const OverrideSet& before,
-                       const OverrideSet& after) {
-    for (const std::string& line : DifferingLines(GbkToUtf8(GradePc(machine, before, true).Commentary),
-                                                  GbkToUtf8(GradePc(machine, after, true).Commentary)))
-        PutBytes(answer, line);
+                       const OverrideSet& after, bool english) {
+    std::pair<std::string, std::string> b = SplitAtTiers(GradePc(machine, before, true).Commentary);
+    std::pair<std::string, std::string> a = SplitAtTiers(GradePc(machine, after, true).Commentary);
+    auto readable = [english](const std::string& gbk) {
+        return english ? commentary::ExplainCommentary(gbk) : GbkToUtf8(gbk);
+    };
+    for (const auto& tier : {std::make_pair("DX9C: ", std::make_pair(b.first, a.first)),
+                             std::make_pair("DX11: ", std::make_pair(b.second, a.second))})
+        for (const std::string& line : DifferingLines(readable(tier.second.first), readable(tier.second.second)))
+            PutBytes(answer, line.substr(0, 1) + tier.first + line.substr(1));
 }
 
 // kGraded and the levels under both sets; kMoved, the levels, the id and the differing lines
 // for a PC that moved, while `detailed` (the worker's count of them) is below the list's length.
 std::string CompareAnswer(const std::string& task, const OverrideSet& before, const OverrideSet& after,
-                          size_t listLimit, size_t* detailed) {
+                          size_t listLimit, bool english, size_t* detailed) {
     DescribedPc pc = DescribeTask(task);
     if (!pc.Ok) return RefusedAnswer(pc);
     Levels levelsBefore = LevelsOf(GradePc(pc.Machine, before, false).Result);
@@ -178,7 +186,7 @@ std::string CompareAnswer(const std::string& task, const OverrideSet& before, co
     if (!detail) return answer;
     ++*detailed;
     PutBytes(&answer, pc.Id);
-    PutDifferingLines(&answer, pc.Machine, before, after);
+    PutDifferingLines(&answer, pc.Machine, before, after, english);
     return answer;
 }
 
@@ -205,6 +213,9 @@ bool TakeCompareAnswer(const std::string& answer, Comparison& comparison) {
         if (!ReadRefusal(wire, &refusal)) return false;
         ++comparison.Refused;
         ReportRefusal(refusal);
+        auto utf8 = [](const std::string& text) { return IsValidUtf8(text) ? text : GbkToUtf8(text); };
+        if (comparison.FirstRefused.size() < comparison.ListLimit)
+            comparison.FirstRefused.push_back({utf8(refusal.Id), utf8(refusal.Message)});
         return true;
     }
     MovedPc moved;
@@ -270,8 +281,9 @@ int RunCompare(const FleetOptions& options) {
     // Each worker details at most the list's length of moved PCs, so the first moved PCs of
     // the whole input are always among those detailed. The count is the worker's own copy.
     size_t listLimit = options.ListLimit, detailed = 0;
-    DoTask work = [&before, &after, listLimit, &detailed](const std::string& task) {
-        return CompareAnswer(task, before, after, listLimit, &detailed);
+    bool english = options.English;
+    DoTask work = [&before, &after, listLimit, english, &detailed](const std::string& task) {
+        return CompareAnswer(task, before, after, listLimit, english, &detailed);
     };
     Comparison comparison;
     comparison.BeforeSet = RecordOverrideSet(options.Before, before);

@@ -1,7 +1,8 @@
 // vorn-fleet: grades a whole population of PCs on the library's own code, and shows what
 // a change of the override files does to it.
 //   vorn-fleet grade --dir DIR [--commentary] [--jobs N] INPUT...
-//   vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N] INPUT...
+//   vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--english]
+//                     [--jobs N] INPUT...
 //   vorn-fleet check [--dir DIR] [--jobs N] INPUT...
 //                                         reads every description (and DIR's override files),
 //                                         grades nothing
@@ -27,7 +28,7 @@ namespace {
 
 const char kUsage[] =
     "usage: vorn-fleet grade --dir DIR [--commentary] [--jobs N] INPUT...\n"
-    "       vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N] INPUT...\n"
+    "       vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--english] [--jobs N] INPUT...\n"
     "       vorn-fleet check [--dir DIR] [--jobs N] INPUT...\n"
     "       vorn-fleet merge [--json] [--html FILE] [--list N] REPORT...\n"
     "       vorn-fleet --version\n"
@@ -63,6 +64,8 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options, std::string* why)
             options->After = argv[++i];
         } else if (argument == "--commentary" && command == "grade") {
             options->Commentary = true;
+        } else if (argument == "--english" && options->Compare) {
+            options->English = true;
         } else if (argument == "--json" && reports) {
             options->Json = true;
         } else if (argument == "--html" && hasValue && reports) {
