@@ -92,7 +92,10 @@ bool ReadRefusal(WireReader& answer, Refusal* refusal) {
     return answer.Bytes(&refusal->Id) && answer.Bytes(&refusal->Message) && answer.AtEnd();
 }
 
-void ReportRefusal(const Refusal& refusal) { std::fprintf(stderr, "%s\n", refusal.Message.c_str()); }
+// A refusal may quote the input (an id, a value): shown with its controls escaped.
+void ReportRefusal(const Refusal& refusal) {
+    std::fprintf(stderr, "%s\n", EscapeControlCharacters(refusal.Message).c_str());
+}
 
 // ---- grade -----------------------------------------------------------------------------
 

@@ -5,6 +5,8 @@
 
 #include "comparison.h"
 #include "fleet_runner.h"
+#include "json_lines.h"
+#include "profile.h"
 
 namespace {
 
@@ -176,6 +178,23 @@ TEST_F(FleetCompare, OnePcDownAndOneLineRefused) {
     EXPECT_NE(text.Out.find("1 PCs graded, 0 refused; 1 moved (100.0%): DX9C 0 up, 0 down; DX11 0 up, 1 down"),
               std::string::npos)
         << text.Out;
+}
+
+// An id is outside text: what a terminal would act on (a bell, an escape sequence) is shown
+// escaped in the text report, never passed to it.
+TEST_F(FleetCompare, ControlCharactersOfAnIdReachNoTerminal) {
+    fs::create_directory(Folder("cap"));
+    WriteAll(Folder("cap") / "Tolkgameset.ini", "[BV]\n8gmax=3\n");
+    ProfileReading rx580 = ReadProfile(std::string(VORN_SOURCE_DIR) + "/examples/rx580-8gb-i5-6600k-win10-64.ini");
+    ASSERT_TRUE(rx580.Ok);
+    WriteAll(Folder("bell.jsonl"), WriteJsonLine("\abell\x1b[31mred\x7f", rx580.Machine));
+
+    Outcome text = Fleet("compare --before " + Quoted(Folder("none")) + " --after " + Quoted(Folder("cap")) + " " +
+                         Quoted(Folder("bell.jsonl")));
+    ASSERT_EQ(text.ExitCode, 0) << text.Err;
+    EXPECT_NE(text.Out.find("  \\x07bell\\x1B[31mred\\x7F: "), std::string::npos) << text.Out;
+    EXPECT_EQ(text.Out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.Out.find('\a'), std::string::npos);
 }
 
 TEST(DifferingLines, ListsWhatOnlyOneSidePrintedInOrder) {
