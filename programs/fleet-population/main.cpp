@@ -1,6 +1,6 @@
 // fleet-population: a made-up population of PCs for tests and benchmarks, as JSON Lines.
 //   fleet-population COUNT SEED PROFILE...
-//   fleet-population --version
+//   fleet-population --help | --version
 // Each PC takes its graphics board (Direct3D 9, DirectDraw, NVAPI and GINF), its processor
 // and its Windows from three profiles picked at random, and a memory size of its own, so that
 // a handful of example PCs become a population with every mix of parts. The same COUNT, SEED
@@ -45,11 +45,14 @@ const unsigned long long kMemorySizesMB[] = {1024, 2048, 3072, 4096, 6144, 8000,
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (IsHelpAsked(argc, argv)) return PrintUsage("fleet-population", kUsage);
     if (IsVersionAsked(argc, argv)) return PrintVersion("fleet-population");
     char* end = nullptr;
     unsigned long count = argc > 3 ? std::strtoul(argv[1], &end, 10) : 0;
     if (argc < 4 || end == argv[1] || *end != 0) {
-        std::fputs(kUsage, stderr);
+        std::string wrong = argc < 4 ? "COUNT, SEED and a PROFILE or more are needed"
+                                     : "COUNT: not a whole number: " + std::string(argv[1]);
+        std::fprintf(stderr, "fleet-population: %s\n%s", wrong.c_str(), kUsage);
         return 2;
     }
     std::mt19937 random((unsigned)std::strtoul(argv[2], nullptr, 10));
