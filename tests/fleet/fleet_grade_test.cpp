@@ -52,6 +52,41 @@ protected:
     }
 };
 
+// The checkout's example override sets (overrides/) move the examples their comments name, as
+// the documentation says, and no other: the defaults move none.
+TEST_F(FleetGrade, TheExampleOverrideSetsMoveOnlyTheExamplesTheyName) {
+    const std::string examples = std::string(VORN_SOURCE_DIR) + "/examples";
+    Outcome without = Fleet("grade --dir " + Quoted(Folder("none")) + " " + Quoted(examples));
+    ASSERT_EQ(without.ExitCode, 0) << without.Err;
+    struct Case {
+        const char* Set;
+        std::map<std::string, std::string> Moved;  // example -> "return dx9 dx11" with the set
+    };
+    const Case cases[] = {
+        {"defaults", {}},
+        {"legacy-gtx285", {{"gtx285-core2-q9550-win7-64.ini", "3 7 0"}}},
+        {"lower-8gb-cap", {{"rx580-8gb-i5-6600k-win10-64.ini", "3 10 3"}}},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = std::string(VORN_SOURCE_DIR) + "/overrides/" + c.Set;
+        Outcome with = Fleet("grade --dir " + Quoted(folder) + " " + Quoted(examples));
+        EXPECT_EQ(with.ExitCode, 0) << c.Set << ": " << with.Err;
+        EXPECT_EQ(with.Err, "") << c.Set;
+        std::vector<std::string> before = Lines(without.Out), after = Lines(with.Out);
+        ASSERT_EQ(after.size(), before.size()) << c.Set;
+        std::map<std::string, std::string> moved;
+        for (size_t i = 0; i < after.size(); ++i) {
+            rapidjson::Document b = ParseJson(before[i]), a = ParseJson(after[i]);
+            std::string levels = std::to_string(a["return"].GetInt()) + " " + std::to_string(a["dx9"].GetUint()) + " " +
+                                 std::to_string(a["dx11"].GetUint());
+            std::string was = std::to_string(b["return"].GetInt()) + " " + std::to_string(b["dx9"].GetUint()) + " " +
+                              std::to_string(b["dx11"].GetUint());
+            if (levels != was) moved[fs::path(a["id"].GetString()).filename().string()] = levels;
+        }
+        EXPECT_EQ(moved, c.Moved) << c.Set;
+    }
+}
+
 TEST_F(FleetGrade, EveryExampleGradesAsVornSimGradesItAndAsItsPinnedResult) {
     std::vector<std::string> examples = Examples();
     ASSERT_GE(examples.size(), 10u);
