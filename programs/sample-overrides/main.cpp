@@ -2,7 +2,11 @@
 // ID database PCI_IDS to OUT and says how many devices each section lists. Lines of the
 // database that cannot be read are reported as FILE:LINE on standard error; the sample is
 // still made from the rest, and the exit status is then 1. Usage errors and files that cannot
-// be opened or written: 2. sample-overrides --help and --version print its usage and version.
+// be opened or written: 2. An OUT that exists is replaced only when it is a regular file: a
+// symbolic link, a FIFO, a device or a folder is refused. sample-overrides --help and --version
+// print its usage and version.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -18,6 +22,18 @@ namespace {
 const char kUsage[] =
     "usage: sample-overrides PCI_IDS OUT\n"
     "       sample-overrides --version\n";
+
+// What a file that exists at `path` is when it is not a regular file, as the refusal names it;
+// "" when it is a regular file or there is none.
+std::string NotARegularFile(const std::string& path) {
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return "";
+    if (S_ISLNK(status.st_mode)) return "a symbolic link";
+    if (S_ISFIFO(status.st_mode)) return "a FIFO";
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return "a device";
+    if (S_ISDIR(status.st_mode)) return "a folder";
+    return "not a regular file";
+}
 
 }  // namespace
 
@@ -40,6 +56,15 @@ int main(int argc, char** argv) {
         std::cerr << input << ": cannot open\n";
         return 2;
     }
+    // Renaming the sample over OUT would put a regular file in place of what is there.
+    const std::string partial = output + ".partial";
+    for (const std::string& path : {output, partial}) {
+        std::string kind = NotARegularFile(path);
+        if (!kind.empty()) {
+            std::cerr << path << ": " << kind << ", not replaced by a sample\n";
+            return 2;
+        }
+    }
     std::vector<std::string> problems;
     PciDatabase read = ReadPciIds(database, input, &problems);
     if (database.bad()) problems.push_back(input + ": cannot be read to its end");
@@ -48,7 +73,6 @@ int main(int argc, char** argv) {
     SampleCounts counts;
     std::string sample = MakeSampleIni(read, &counts);
     // Written beside the output and renamed over it, so that no reader sees half a sample.
-    const std::string partial = output + ".partial";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out << sample;
@@ -66,5 +90,9 @@ int main(int argc, char** argv) {
     std::cout << output << " from pci.ids " << (read.Version.empty() ? "without a version" : read.Version) << ": "
               << "[legacyNV] " << counts.LegacyNv << ", [10de] " << counts.Nvidia << ", [1002] " << counts.Amd
               << ", [8086] " << counts.Intel << " devices\n";
+    if (!std::cout.flush()) {
+        std::cerr << "sample-overrides: cannot write to standard output\n";
+        return 2;
+    }
     return problems.empty() ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // The PCs of a run, in input order, from the arguments as given: INI profiles (files, or
 // folders searched for *.ini), JSON Lines files (*.jsonl), and "-" for JSON Lines on
-// standard input. Nothing is parsed here: each PC is handed on as its source's text, so that
+// standard input; names in any case. An entry of a folder that cannot be read is a PC
+// refused by its path. Nothing is parsed here: each PC is handed on as its source's text, so that
 // the parsing runs in the worker processes.
 #pragma once
 
@@ -20,10 +21,16 @@ struct PcSource {
     std::string Text;   // the profile's or the line's bytes; for Unreadable, what is wrong
 };
 
+// An input file, or an entry of a folder that should have been one and cannot be read.
+struct FoundPath {
+    std::string Path;
+    std::string Problem;  // empty, or what is wrong with it
+};
+
 // A line or a profile longer than kMaxProfileBytes is refused, never read whole.
 class FleetInput {
 public:
-    // Folders are searched now, so that a folder that cannot be read is reported before
+    // Folders are searched now, so that a folder given that cannot be read is reported before
     // anything is graded; false with `error` set then.
     bool Open(const std::vector<std::string>& arguments, std::string* error);
     // The next PC, or false at the end of the input.
@@ -33,7 +40,7 @@ private:
     bool NextJsonLine(PcSource* source);
     void CloseJsonFile();
 
-    std::vector<std::string> paths_;
+    std::vector<FoundPath> paths_;
     size_t nextPath_ = 0;
     std::unique_ptr<std::istream> jsonFile_;
     bool inJson_ = false;   // a JSON Lines file or standard input is being read

@@ -31,10 +31,16 @@ int StatusOfRefused(unsigned long refused) {
 
 int JobsFor(const FleetOptions& options) { return options.Jobs > 0 ? options.Jobs : AvailableProcessors(); }
 
+// Standard output once something could not be written to it: a reader gone (a pipe closed
+// early) or a full disk. Nothing more is then graded.
+bool OutputFailed() { return std::ferror(stdout) != 0; }
+
+// Nothing of what remains is handed out once standard output has failed, so that a run piped
+// into `head` ends soon after it, the tasks in flight answered.
 NextTask TasksFrom(FleetInput& input) {
     return [&input](std::string* task) {
         PcSource source;
-        if (!input.Next(&source)) return false;
+        if (OutputFailed() || !input.Next(&source)) return false;
         *task = EncodePcSource(source);
         return true;
     };
@@ -249,7 +255,7 @@ int RunGrade(const FleetOptions& options) {
     unsigned long refused = 0;
     auto take = [&refused](const std::string& answer) { return TakeGradeAnswer(answer, &refused); };
     if (!RunWorkers(options, input, work, take)) return 2;
-    if (std::fflush(stdout) != 0) return Fail(std::string("cannot write the results: ") + std::strerror(errno));
+    if (!FinishStandardOutput()) return Fail(std::string("cannot write the results: ") + std::strerror(errno));
     return StatusOfRefused(refused);
 }
 
@@ -288,5 +294,6 @@ int RunCheck(const FleetOptions& options) {
     auto take = [&read, &refused](const std::string& answer) { return TakeCheckAnswer(answer, &read, &refused); };
     if (!RunWorkers(options, input, CheckAnswer, take)) return 2;
     std::printf("%lu PCs read, %lu refused\n", read, refused);
+    if (!FinishStandardOutput()) return Fail(std::string("cannot write the count: ") + std::strerror(errno));
     return refused > 0 ? 1 : 0;
 }

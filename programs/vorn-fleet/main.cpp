@@ -6,10 +6,13 @@
 //                                         reads every description (and DIR's override files),
 //                                         grades nothing
 //   vorn-fleet merge [--json] [--html FILE] [--list N] REPORT...     adds up compare's reports
+//                                         (compare and merge: --html - writes the page on
+//                                         standard output, in place of the text report)
 //   vorn-fleet --version
 // INPUT: INI profiles, folders searched for *.ini, *.jsonl files, "-" for JSON Lines on
 // standard input. Exit status: 0; 1 when some PC was refused (each is reported as
 // FILE:LINE: what is wrong and the rest are graded); 2 when the run could not be made.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +42,8 @@ bool ReadCount(const char* text, long low, long high, long* value) {
     return true;
 }
 
-bool ReadOptions(int argc, char** argv, FleetOptions* options) {
+// False on arguments that make no run; `why` then says what is wrong, unless the usage says it.
+bool ReadOptions(int argc, char** argv, FleetOptions* options, std::string* why) {
     if (argc < 2) return false;
     std::string command = argv[1];
     if (command != "grade" && command != "compare" && command != "check" && command != "merge") return false;
@@ -63,6 +67,7 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options) {
             options->Json = true;
         } else if (argument == "--html" && hasValue && reports) {
             options->HtmlFile = argv[++i];
+            if (options->HtmlFile.empty()) return (*why = "--html: an empty file name", false);
         } else if (argument == "--list" && hasValue && reports && ReadCount(argv[i + 1], 0, (long)kMaxListed, &count)) {
             options->ListLimit = (size_t)count;
             ++i;
@@ -76,6 +81,8 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options) {
         }
     }
     if (options->Inputs.empty()) return false;
+    if (options->Json && options->HtmlFile == "-")
+        return (*why = "--json and --html - would both write to standard output", false);
     if (options->Check || options->Merge) return true;
     if (options->Before.empty()) return false;
     return !options->Compare || !options->After.empty();
@@ -87,10 +94,15 @@ int main(int argc, char** argv) {
     if (IsHelpAsked(argc, argv)) return PrintUsage("vorn-fleet", kUsage);
     if (IsVersionAsked(argc, argv)) return PrintVersion("vorn-fleet");
     FleetOptions options;
-    if (!ReadOptions(argc, argv, &options)) {
+    std::string why;
+    if (!ReadOptions(argc, argv, &options, &why)) {
+        if (!why.empty()) std::fprintf(stderr, "vorn-fleet: %s\n", why.c_str());
         std::fputs(kUsage, stderr);
         return 2;
     }
+    // A write to a reader that has gone (`| head`) fails instead of ending the process
+    // unannounced: the run then stops, says so and exits 2.
+    std::signal(SIGPIPE, SIG_IGN);
     if (options.Check) return RunCheck(options);
     if (options.Merge) return RunMerge(options);
     return options.Compare ? RunCompare(options) : RunGrade(options);

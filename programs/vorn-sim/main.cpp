@@ -69,6 +69,10 @@ bool ReadOptions(int argc, char** argv, Options* options, std::string* what) {
     return true;
 }
 
+// Text for standard error, where names and lines from outside are shown with their control
+// characters escaped.
+void Warn(const std::string& text) { std::fputs(EscapeControlCharacters(text).c_str(), stderr); }
+
 // Windows reads override files of any size; the check of one holds it in memory.
 const size_t kMaxOverrideFileBytes = 16u << 20;
 
@@ -78,11 +82,12 @@ const size_t kMaxOverrideFileBytes = 16u << 20;
 void WarnOfOverrideFiles(const std::string& folder) {
     for (const sim::OverrideFileName& name : sim::kOverrideFileNames) {
         std::string shown = folder.empty() ? name.InFolder : folder + "/" + name.InFolder;
+        Warn(sim::OverrideFolderWarning(name.InFolder, shown));
         FileReading file = ReadBoundedFile(name.InFolder, kMaxOverrideFileBytes);
         if (file.Result == FileReading::TooLarge)
-            std::fprintf(stderr, "%s: larger than %zu bytes, not checked\n", shown.c_str(), kMaxOverrideFileBytes);
+            Warn(shown + ": larger than " + std::to_string(kMaxOverrideFileBytes) + " bytes, not checked\n");
         if (file.Result != FileReading::Read) continue;  // missing or unreadable: the library reads no entry
-        std::fputs(sim::DescribeProfileFileWarnings(shown, sim::ProfileFileWarnings(file.Text)).c_str(), stderr);
+        Warn(sim::DescribeProfileFileWarnings(shown, sim::ProfileFileWarnings(file.Text)));
     }
 }
 
@@ -100,11 +105,11 @@ int main(int argc, char** argv) {
     // Read before changing directory, so that a relative profile path means what the user typed.
     ProfileReading reading = ReadProfile(options.Profile);
     if (!reading.Ok) {
-        std::fprintf(stderr, "%s\n", DescribeProfileError(reading.Error).c_str());
+        Warn(DescribeProfileError(reading.Error) + "\n");
         return 2;
     }
     if (!options.Directory.empty() && chdir(options.Directory.c_str()) != 0) {
-        std::fprintf(stderr, "vorn-sim: cannot enter %s: %s\n", options.Directory.c_str(), std::strerror(errno));
+        Warn("vorn-sim: cannot enter " + options.Directory + ": " + std::strerror(errno) + "\n");
         return 2;
     }
 
@@ -114,10 +119,12 @@ int main(int argc, char** argv) {
     unsigned short dx9Level = 0, dx11Level = 0;
     int result = VornLV(&dx9Level, &dx11Level);
     std::string commentary = sim::TakeOutput();
-    if (options.Utf8) commentary = GbkToUtf8(commentary);
-    if (options.English) commentary = commentary::ExplainCommentary(commentary);
+    // Without --utf8 or --english, the bytes of Vorn.dll as a game gets them; with either, a
+    // text for a terminal, where a board's name from the profile keeps no control character.
+    if (options.Utf8) commentary = EscapeControlCharacters(GbkToUtf8(commentary));
+    if (options.English) commentary = EscapeControlCharacters(commentary::ExplainCommentary(commentary));
     std::fwrite(commentary.data(), 1, commentary.size(), stdout);
     std::string line = commentary::ResultLine(result, dx9Level, dx11Level);
     std::fwrite(line.data(), 1, line.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    return FinishStandardOutput("vorn-sim");
 }

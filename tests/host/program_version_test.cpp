@@ -74,7 +74,7 @@ TEST(ProgramUsage, ARefusedCommandLineSaysWhatIsWrongBeforeTheUsage) {
         {VORN_EXPLAIN_PROGRAM, "--no-such-option", "vorn-explain: unknown option --no-such-option"},
         {VORN_EXPLAIN_PROGRAM, "a b", "vorn-explain: one FILE only"},
         {FLEET_POPULATION_PROGRAM, "10 7", "fleet-population: COUNT, SEED and a PROFILE or more are needed"},
-        {FLEET_POPULATION_PROGRAM, "ten 7 a.ini", "fleet-population: COUNT: not a whole number: ten"},
+        {FLEET_POPULATION_PROGRAM, "ten 7 a.ini", "fleet-population: COUNT ten is not a whole number from 0 to 10000000"},
         {SAMPLE_OVERRIDES_PROGRAM, "--no-such-option x", "sample-overrides: unknown option --no-such-option"},
         {SAMPLE_OVERRIDES_PROGRAM, "pci.ids", "sample-overrides: PCI_IDS and OUT are needed"},
     };
