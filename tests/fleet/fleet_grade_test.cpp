@@ -216,15 +216,37 @@ TEST_F(FleetGrade, AnOverrideFolderThatIsNotThereGradesNothing) {
     }
 }
 
+// Each says what is wrong on its first line, then the usage.
 TEST_F(FleetGrade, BadArgumentsGradeNothing) {
-    for (const char* arguments : {"", "grade", "grade --dir", "grade examples", "compare --before a examples",
-                                  "grade --dir a --jobs 0 examples", "grade --dir a --html x examples", "rate --dir a x",
-                                  "merge", "merge --jobs 2 r.json", "merge --dir a r.json", "merge --list 100001 r.json"}) {
-        SCOPED_TRACE(arguments);
-        Outcome run = Fleet(arguments);
+    struct Case {
+        const char* Arguments;
+        const char* FirstLine;
+    };
+    const Case cases[] = {
+        {"", "no command: grade, compare, check or merge"},
+        {"rate --dir a x", "unknown command rate: grade, compare, check or merge"},
+        {"grade", "no INPUT"},
+        {"grade --dir", "--dir needs a folder"},
+        {"grade examples", "grade needs --dir DIR"},
+        {"grade --dir a '' examples", "an empty argument"},
+        {"grade --dir a --colour examples", "unknown option --colour"},
+        {"compare --before a examples", "compare needs --before DIR and --after DIR"},
+        {"grade --dir a --jobs 0 examples", "--jobs takes a whole number from 1 to 1024, not 0"},
+        {"grade --dir a --jobs 1025 examples", "--jobs takes a whole number from 1 to 1024, not 1025"},
+        {"grade --dir a --html x examples", "--html is no option of grade"},
+        {"merge", "no REPORT"},
+        {"merge --jobs 2 r.json", "--jobs is no option of merge"},
+        {"merge --dir a r.json", "--dir is no option of merge"},
+        {"merge --list 100001 r.json", "--list takes a whole number from 0 to 100000, not 100001"},
+        {"compare --before a --after b --list", "--list needs a whole number from 0 to 100000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Arguments);
+        Outcome run = Fleet(c.Arguments);
         EXPECT_EQ(run.ExitCode, 2);
         EXPECT_EQ(run.Out, "");
-        EXPECT_NE(run.Err.find("usage:"), std::string::npos);
+        EXPECT_EQ(run.Err.substr(0, run.Err.find('\n')), "vorn-fleet: " + std::string(c.FirstLine));
+        EXPECT_NE(run.Err.find("\nusage: vorn-fleet grade "), std::string::npos) << run.Err;
     }
 }
 

@@ -71,6 +71,7 @@ TEST(ProgramUsage, ARefusedCommandLineSaysWhatIsWrongBeforeTheUsage) {
     const Case cases[] = {
         {VORN_SIM_PROGRAM, "--no-such-option", "vorn-sim: unknown option --no-such-option"},
         {VORN_SIM_PROGRAM, "", "vorn-sim: no PROFILE"},
+        {VORN_FLEET_PROGRAM, "grade --no-such-option", "vorn-fleet: unknown option --no-such-option"},
         {VORN_EXPLAIN_PROGRAM, "--no-such-option", "vorn-explain: unknown option --no-such-option"},
         {VORN_EXPLAIN_PROGRAM, "a b", "vorn-explain: one FILE only"},
         {FLEET_POPULATION_PROGRAM, "10 7", "fleet-population: COUNT, SEED and a PROFILE or more are needed"},
