@@ -1,6 +1,6 @@
 // fleet-population: a made-up population of PCs for tests and benchmarks, as JSON Lines.
 //   fleet-population COUNT SEED PROFILE...
-//   fleet-population --version
+//   fleet-population --help | --version
 // COUNT is 0 to kMaxCount PCs, SEED 0 to 4294967295; anything else is refused with the reason.
 // Each PC takes its graphics board (Direct3D 9, DirectDraw, NVAPI and GINF), its processor
 // and its Windows from three profiles picked at random, and a memory size of its own, so that
@@ -69,9 +69,10 @@ const unsigned long long kMemorySizesMB[] = {1024, 2048, 3072, 4096, 6144, 8000,
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (IsHelpAsked(argc, argv)) return PrintUsage("fleet-population", kUsage);
     if (IsVersionAsked(argc, argv)) return PrintVersion("fleet-population");
     if (argc < 4) {
-        std::fputs(kUsage, stderr);
+        std::fprintf(stderr, "fleet-population: COUNT, SEED and a PROFILE or more are needed\n%s", kUsage);
         return 2;
     }
     unsigned long long count = 0, seed = 0;

@@ -3,8 +3,8 @@
 // database that cannot be read are reported as FILE:LINE on standard error; the sample is
 // still made from the rest, and the exit status is then 1. Usage errors and files that cannot
 // be opened or written: 2. An OUT that exists is replaced only when it is a regular file: a
-// symbolic link, a FIFO, a device or a folder is refused. sample-overrides --version prints
-// its version.
+// symbolic link, a FIFO, a device or a folder is refused. sample-overrides --help and --version
+// print its usage and version.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -18,6 +18,10 @@
 #include "standard_options.h"
 
 namespace {
+
+const char kUsage[] =
+    "usage: sample-overrides PCI_IDS OUT\n"
+    "       sample-overrides --version\n";
 
 // What a file that exists at `path` is when it is not a regular file, as the refusal names it;
 // "" when it is a regular file or there is none.
@@ -34,10 +38,16 @@ std::string NotARegularFile(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (IsHelpAsked(argc, argv)) return PrintUsage("sample-overrides", kUsage);
     if (IsVersionAsked(argc, argv)) return PrintVersion("sample-overrides");
-    if (argc != 3) {
-        std::cerr << "usage: sample-overrides PCI_IDS OUT\n"
-                     "       sample-overrides --version\n";
+    const char* option = nullptr;
+    for (int i = 1; i < argc && option == nullptr; ++i)
+        if (argv[i][0] == '-' && argv[i][1] != 0) option = argv[i];
+    if (argc != 3 || option != nullptr) {
+        std::string wrong = option != nullptr ? "unknown option " + std::string(option)
+                            : argc > 3        ? "PCI_IDS and OUT only"
+                                              : "PCI_IDS and OUT are needed";
+        std::cerr << "sample-overrides: " << wrong << "\n" << kUsage;
         return 2;
     }
     const std::string input = argv[1], output = argv[2];

@@ -57,8 +57,12 @@ const char* Problem(commentary::LineReading reading) {
 int main(int argc, char** argv) {
     if (IsHelpAsked(argc, argv)) return PrintUsage("vorn-explain", kUsage);
     if (IsVersionAsked(argc, argv)) return PrintVersion("vorn-explain");
-    if (argc > 2 || (argc == 2 && (argv[1][0] == 0 || (argv[1][0] == '-' && argv[1][1] != 0)))) {
-        std::fputs(kUsage, stderr);
+    std::string wrong;
+    if (argc > 2) wrong = "one FILE only";
+    else if (argc == 2 && argv[1][0] == 0) wrong = "an empty FILE";
+    else if (argc == 2 && argv[1][0] == '-' && argv[1][1] != 0) wrong = "unknown option " + std::string(argv[1]);
+    if (!wrong.empty()) {
+        std::fprintf(stderr, "vorn-explain: %s\n%s", wrong.c_str(), kUsage);
         return 2;
     }
     const char* path = argc == 2 && std::strcmp(argv[1], "-") != 0 ? argv[1] : nullptr;

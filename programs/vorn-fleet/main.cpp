@@ -43,11 +43,41 @@ bool ReadCount(const char* text, long low, long high, long* value) {
     return true;
 }
 
-// False on arguments that make no run; `why` then says what is wrong, unless the usage says it.
+// What is wrong with `argument`, which no option of `command` took; `value` is what follows it,
+// or nullptr.
+std::string Unread(const std::string& command, const std::string& argument, const char* value) {
+    struct Option {
+        const char* Name;
+        std::string Value;  // what it takes, "" for nothing
+        const char* Commands;
+    };
+    const Option options[] = {
+        {"--dir", "a folder", " grade check "},
+        {"--before", "a folder", " compare "},
+        {"--after", "a folder", " compare "},
+        {"--commentary", "", " grade "},
+        {"--json", "", " compare merge "},
+        {"--html", "a file name", " compare merge "},
+        {"--list", "a whole number from 0 to " + std::to_string(kMaxListed), " compare merge "},
+        {"--jobs", "a whole number from 1 to 1024", " grade compare check "},
+    };
+    if (argument.empty()) return "an empty argument";
+    for (const Option& option : options) {
+        if (argument != option.Name) continue;
+        if (std::string(option.Commands).find(" " + command + " ") == std::string::npos)
+            return argument + " is no option of " + command;
+        if (value == nullptr) return argument + " needs " + option.Value;
+        return argument + " takes " + option.Value + ", not " + value;
+    }
+    return "unknown option " + argument;
+}
+
+// False on arguments that make no run; `why` then says what is wrong.
 bool ReadOptions(int argc, char** argv, FleetOptions* options, std::string* why) {
-    if (argc < 2) return false;
+    if (argc < 2) return (*why = "no command: grade, compare, check or merge", false);
     std::string command = argv[1];
-    if (command != "grade" && command != "compare" && command != "check" && command != "merge") return false;
+    if (command != "grade" && command != "compare" && command != "check" && command != "merge")
+        return (*why = "unknown command " + command + ": grade, compare, check or merge", false);
     options->Compare = command == "compare";
     options->Check = command == "check";
     options->Merge = command == "merge";
@@ -80,15 +110,17 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options, std::string* why)
         } else if (argument == "-" || (!argument.empty() && argument[0] != '-')) {
             options->Inputs.push_back(argument);
         } else {
-            return false;
+            return (*why = Unread(command, argument, hasValue ? argv[i + 1] : nullptr), false);
         }
     }
-    if (options->Inputs.empty()) return false;
+    if (options->Inputs.empty()) return (*why = options->Merge ? "no REPORT" : "no INPUT", false);
     if (options->Json && options->HtmlFile == "-")
         return (*why = "--json and --html - would both write to standard output", false);
     if (options->Check || options->Merge) return true;
-    if (options->Before.empty()) return false;
-    return !options->Compare || !options->After.empty();
+    if (!options->Compare) return options->Before.empty() ? (*why = "grade needs --dir DIR", false) : true;
+    if (options->Before.empty() || options->After.empty())
+        return (*why = "compare needs --before DIR and --after DIR", false);
+    return true;
 }
 
 }  // namespace
@@ -99,8 +131,7 @@ int main(int argc, char** argv) {
     FleetOptions options;
     std::string why;
     if (!ReadOptions(argc, argv, &options, &why)) {
-        if (!why.empty()) std::fprintf(stderr, "vorn-fleet: %s\n", why.c_str());
-        std::fputs(kUsage, stderr);
+        std::fprintf(stderr, "vorn-fleet: %s\n%s", why.c_str(), kUsage);
         return 2;
     }
     // A write to a reader that has gone (`| head`) fails instead of ending the process

@@ -31,7 +31,8 @@ struct Options {
     bool English = false;  // the commentary rendered in English, UTF-8
 };
 
-bool ReadOptions(int argc, char** argv, Options* options) {
+// False, with what is wrong in *what, when the arguments are not those of the usage.
+bool ReadOptions(int argc, char** argv, Options* options, std::string* what) {
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         if (argument == "--utf8") {
@@ -39,17 +40,33 @@ bool ReadOptions(int argc, char** argv, Options* options) {
         } else if (argument == "--english") {
             options->English = true;
         } else if (argument == "--dir") {
-            if (i + 1 >= argc || argv[i + 1][0] == 0) return false;
+            if (i + 1 >= argc || argv[i + 1][0] == 0) {
+                *what = "--dir needs a folder";
+                return false;
+            }
             options->Directory = argv[++i];
         } else if (argument.size() > 1 && argument[0] == '-') {
+            *what = "unknown option " + argument;
             return false;
-        } else if (options->Profile.empty() && !argument.empty()) {
-            options->Profile = argument;
+        } else if (argument.empty()) {
+            *what = "an empty PROFILE";
+            return false;
+        } else if (!options->Profile.empty()) {
+            *what = "one PROFILE only, not also " + argument;
+            return false;
         } else {
-            return false;
+            options->Profile = argument;
         }
     }
-    return !options->Profile.empty() && !(options->Utf8 && options->English);
+    if (options->Profile.empty()) {
+        *what = "no PROFILE";
+        return false;
+    }
+    if (options->Utf8 && options->English) {
+        *what = "--utf8 or --english, not both";
+        return false;
+    }
+    return true;
 }
 
 // Text for standard error, where names and lines from outside are shown with their control
@@ -80,8 +97,9 @@ int main(int argc, char** argv) {
     Options options;
     if (IsHelpAsked(argc, argv)) return PrintUsage("vorn-sim", kUsage);
     if (IsVersionAsked(argc, argv)) return PrintVersion("vorn-sim");
-    if (!ReadOptions(argc, argv, &options)) {
-        std::fputs(kUsage, stderr);
+    std::string what;
+    if (!ReadOptions(argc, argv, &options, &what)) {
+        std::fprintf(stderr, "vorn-sim: %s\n%s", what.c_str(), kUsage);
         return 2;
     }
     // Read before changing directory, so that a relative profile path means what the user typed.

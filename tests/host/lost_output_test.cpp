@@ -82,7 +82,7 @@ TEST(FleetPopulation, RefusesACountOrSeedItCannotMean) {
         {"1 abc", "fleet-population: SEED abc" + seed + usage},
         {"1 -1", "fleet-population: SEED -1" + seed + usage},
         {"1 4294967296", "fleet-population: SEED 4294967296" + seed + usage},
-        {"1", usage},
+        {"1", "fleet-population: COUNT, SEED and a PROFILE or more are needed\n" + usage},
     };
     for (const Case& c : cases) {
         test_support::ProgramOutcome run =

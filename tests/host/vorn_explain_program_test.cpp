@@ -274,9 +274,9 @@ TEST_F(VornExplainProgram, RefusesWhatIsNoCommentaryAndPrintsNothing) {
         {byteOrderMark, byteOrderMark + ": empty, no commentary\n"},
         {"", "stdin: empty, no commentary\n"},
         {scratch_.Path().string(), scratch_.Path().string() + ": cannot read: Is a directory\n"},
-        {limit + " " + limit, usage},
-        {"--english", usage},
-        {"''", usage},
+        {limit + " " + limit, "vorn-explain: one FILE only\n" + usage},
+        {"--english", "vorn-explain: unknown option --english\n" + usage},
+        {"''", "vorn-explain: an empty FILE\n" + usage},
     };
     for (const Case& c : cases) {
         ProgramRun run = Explain(c.Arguments, c.Input);

@@ -157,11 +157,13 @@ TEST_F(VornSimProgram, RefusesBadProfilesAndArgumentsWithoutGrading) {
     const Case cases[] = {
         {bad, bad + ":2: Wow64: expected 1, 0 or fail, not 2\n"},
         {missing, missing + ": cannot open\n"},
-        {"", usage},
-        {bad + " --dir", usage},
-        {bad + " " + bad, usage},
-        {bad + " --color", usage},
-        {bad + " --utf8 --english", usage},
+        {"", "vorn-sim: no PROFILE\n" + usage},
+        {"''", "vorn-sim: an empty PROFILE\n" + usage},
+        {bad + " --dir", "vorn-sim: --dir needs a folder\n" + usage},
+        {bad + " --dir ''", "vorn-sim: --dir needs a folder\n" + usage},
+        {bad + " " + bad, "vorn-sim: one PROFILE only, not also " + bad + "\n" + usage},
+        {bad + " --color", "vorn-sim: unknown option --color\n" + usage},
+        {bad + " --utf8 --english", "vorn-sim: --utf8 or --english, not both\n" + usage},
     };
     for (const Case& c : cases) {
         SimRun run = RunSim(c.Arguments);

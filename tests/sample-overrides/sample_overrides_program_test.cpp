@@ -54,9 +54,10 @@ TEST_F(SampleOverridesProgram, MakesNothingWithoutItsFiles) {
         std::string Arguments, Err;
     };
     const Case cases[] = {
-        {"", usage},
-        {database, usage},
-        {database + " a b", usage},
+        {"", "sample-overrides: PCI_IDS and OUT are needed\n" + usage},
+        {database, "sample-overrides: PCI_IDS and OUT are needed\n" + usage},
+        {database + " a b", "sample-overrides: PCI_IDS and OUT only\n" + usage},
+        {database + " --out", "sample-overrides: unknown option --out\n" + usage},
         {missing + " " + (scratch_ / "out.ini").string(), missing + ": cannot open\n"},
         {database + " " + missing + "/out.ini", missing + "/out.ini.partial: cannot write\n"},
     };
