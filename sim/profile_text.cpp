@@ -1,6 +1,7 @@
 #include "profile_text.h"
 
 #include <stdint.h>
+#include <sys/stat.h>
 
 #include "gbk_conversion.h"
 
@@ -143,6 +144,12 @@ std::vector<ProfileFileWarning> ProfileFileWarnings(const std::string& bytes) {
         warnings.push_back({0, "UTF-16 LE text of an odd number of bytes: Windows does not read the last byte"});
     WarnOfNuls(ProfileTextOfFile(bytes), &warnings);
     return warnings;
+}
+
+std::string OverrideFolderWarning(const std::string& path, const std::string& shown) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return "";
+    return shown + ": a folder, not a file: Windows reads no override file there, so none of its entries are used\n";
 }
 
 std::string DescribeProfileFileWarnings(const std::string& file, const std::vector<ProfileFileWarning>& warnings) {

@@ -11,13 +11,13 @@ bool IsOnlyArgument(int argc, char** argv, const char* option) {
     return argc == 2 && std::strcmp(argv[1], option) == 0;
 }
 
-int Flushed(const char* program) {
+}  // namespace
+
+int FinishStandardOutput(const char* program) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
     std::fprintf(stderr, "%s: cannot write to standard output\n", program);
     return 2;
 }
-
-}  // namespace
 
 bool IsHelpAsked(int argc, char** argv) { return IsOnlyArgument(argc, argv, "--help") || IsOnlyArgument(argc, argv, "-h"); }
 
@@ -25,10 +25,10 @@ bool IsVersionAsked(int argc, char** argv) { return IsOnlyArgument(argc, argv, "
 
 int PrintUsage(const char* program, const char* usage) {
     std::fputs(usage, stdout);
-    return Flushed(program);
+    return FinishStandardOutput(program);
 }
 
 int PrintVersion(const char* program) {
     std::printf("%s %s\n", program, VORN_VERSION_TEXT);
-    return Flushed(program);
+    return FinishStandardOutput(program);
 }

@@ -8,3 +8,7 @@ bool IsVersionAsked(int argc, char** argv);  // the one argument "--version"
 // on standard error when standard output could not take it all.
 int PrintUsage(const char* program, const char* usage);
 int PrintVersion(const char* program);
+
+// The end of a program's output: flushes standard output and returns 0, or 2 after
+// "PROGRAM: cannot write to standard output" on standard error when any write to it failed.
+int FinishStandardOutput(const char* program);

@@ -41,10 +41,11 @@ Explanation ExplainLines(const std::string& commentary) {
     Decoding decoding{IsValidUtf8(text)};
     size_t start = 0;
     while (start < text.size()) {
-        size_t lineBreak = text.find('\n', start);
+        // LF, CRLF or a lone CR, as Windows' text tools end a line.
+        size_t lineBreak = text.find_first_of("\r\n", start);
         size_t end = lineBreak == std::string::npos ? text.size() : lineBreak;
         size_t next = lineBreak == std::string::npos ? text.size() : lineBreak + 1;
-        if (end > start && text[end - 1] == '\r') --end;
+        if (lineBreak != std::string::npos && text[lineBreak] == '\r' && next < text.size() && text[next] == '\n') ++next;
         explanation.Lines.push_back(ExplainLine(text.substr(start, end - start), &decoding));
         explanation.EndsWithLineBreak = lineBreak != std::string::npos;
         start = next;

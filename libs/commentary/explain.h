@@ -2,7 +2,7 @@
 //
 //     std::string english = commentary::ExplainCommentary(commentary);
 //
-// takes the commentary as the player sends it, GBK or UTF-8, with CRLF or LF line breaks,
+// takes the commentary as the player sends it, GBK or UTF-8, with CRLF, LF or lone CR line breaks,
 // and gives back UTF-8 English, one line for each line of commentary.
 #pragma once
 

@@ -44,10 +44,36 @@ bool Refuse(std::string* what, const std::string& message) {
     return false;
 }
 
+// Decimal digits with a fraction or an exponent (8.0, 1e10): a number, but none that a
+// field holds as written.
+bool IsFractionOrExponent(std::string_view text) {
+    size_t i = text.size() > 1 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    bool digits = false, mark = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') digits = true;
+        else if (c == '.' || c == 'e' || c == 'E' || ((c == '-' || c == '+') && (text[i - 1] == 'e' || text[i - 1] == 'E')))
+            mark = true;
+        else return false;
+    }
+    return digits && mark;
+}
+
+// "not a number", or why a number is none that a field holds.
+bool RefuseNumber(std::string* what, std::string_view text) {
+    return Refuse(what, (IsFractionOrExponent(text) ? "not a whole number: " : "not a number: ") + EchoInput(text));
+}
+
+// A minus and decimal digits, not all zeros: a number below every unsigned field's range.
+bool IsNegative(std::string_view text) {
+    return text.size() > 1 && text[0] == '-' && text.find_first_not_of("0123456789", 1) == std::string_view::npos &&
+           text.find_first_not_of('0', 1) != std::string_view::npos;
+}
+
 bool ReadUnsigned(const FieldType& type, std::string_view text, FieldValue* value, std::string* what) {
     NumberText number = ReadNumber(text, &value->Number);
-    if (number == NumberText::NotANumber) return Refuse(what, "not a number: " + EchoInput(text));
-    if (number == NumberText::TooLarge || value->Number > type.Max)
+    if (number == NumberText::NotANumber && !IsNegative(text)) return RefuseNumber(what, text);
+    if (number == NumberText::NotANumber || number == NumberText::TooLarge || value->Number > type.Max)
         return Refuse(what, EchoInput(text) + " is out of range (" + DescribeFieldRange(type) + ")");
     return true;
 }
@@ -58,7 +84,7 @@ bool ReadSigned(const FieldType& type, std::string_view text, FieldValue* value,
     std::string_view digits = negative ? text.substr(1) : text;
     uint64_t magnitude;
     NumberText number = ReadNumber(digits, &magnitude);
-    if (number == NumberText::NotANumber) return Refuse(what, "not a number: " + EchoInput(text));
+    if (number == NumberText::NotANumber) return RefuseNumber(what, text);
     uint64_t limit = negative ? 0x80000000u : IsHex(digits) ? 0xFFFFFFFFu : 0x7FFFFFFFu;
     if (number == NumberText::TooLarge || magnitude > limit)
         return Refuse(what, EchoInput(text) + " is out of range (" + DescribeFieldRange(type) + ")");

@@ -84,6 +84,9 @@ LineRead ReadNextJsonLine(JsonLinesReader& reader) {
         LineRead read = ReadBoundedLine(reader.Lines, &reader.Text);
         if (read == LineRead::End) return read;
         ++reader.Line;
+        // A UTF-8 byte order mark, as Windows editors start a file with, is no part of the PC.
+        if (reader.Line == 1 && read == LineRead::Line && reader.Text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            reader.Text.erase(0, 3);
         reader.Failed = read == LineRead::Failed;
         if (read != LineRead::Line || !IsBlankLine(reader.Text)) return read;
     }
@@ -119,6 +122,12 @@ PcReading ParseJsonLine(const std::string& fileName, unsigned lineNumber, const 
     rapidjson::Reader reader;
     rapidjson::ParseResult result = reader.Parse<kParseFlags>(stream, events);
     if (events.Refused) return refuse(pc.What);
+    // rapidjson names a raw control character in a string an invalid escape or encoding.
+    size_t at = result.Offset();
+    if (result.IsError() && at < line.size() && (unsigned char)line[at] < 0x20 &&
+        (result.Code() == rapidjson::kParseErrorStringEscapeInvalid ||
+         result.Code() == rapidjson::kParseErrorStringInvalidEncoding))
+        return refuse("bad JSON: control character in a string (at byte " + std::to_string(at + 1) + ")");
     if (result.IsError())
         return refuse(std::string("bad JSON: ") + rapidjson::GetParseError_En(result.Code()) + " (at byte " +
                       std::to_string(result.Offset() + 1) + ")");

@@ -53,3 +53,20 @@ bool IsAscii(const std::string& text) {
         if ((unsigned char)c >= 0x80) return false;
     return true;
 }
+
+std::string EscapeControlCharacters(const std::string& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string shown;
+    shown.reserve(text.size());
+    for (char c : text) {
+        unsigned char byte = (unsigned char)c;
+        if ((byte >= 0x20 && byte != 0x7F) || byte == '\t' || byte == '\n') {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 15];
+        }
+    }
+    return shown;
+}

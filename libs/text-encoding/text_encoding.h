@@ -14,3 +14,10 @@ bool IsValidUtf8(const std::string& text);
 
 // ASCII reads the same in GBK and in UTF-8: such a text needs no conversion either way.
 bool IsAscii(const std::string& text);
+
+// A text as a terminal may be shown it: every C0 control character but tab and line feed
+// (carriage return, escape, bell, NUL...) and DEL becomes \xHH, two capital hex digits, so
+// that text from outside (a PC's id, a line of a player's file, a file name) cannot move the
+// cursor, change colours or ring. Every other byte is kept, a backslash among them: the
+// result is for reading, not for reading back.
+std::string EscapeControlCharacters(const std::string& text);

@@ -1,12 +1,12 @@
 // fleet-population: a made-up population of PCs for tests and benchmarks, as JSON Lines.
 //   fleet-population COUNT SEED PROFILE...
-//   fleet-population --version
+//   fleet-population --help | --version
+// COUNT is 0 to kMaxCount PCs, SEED 0 to 4294967295; anything else is refused with the reason.
 // Each PC takes its graphics board (Direct3D 9, DirectDraw, NVAPI and GINF), its processor
 // and its Windows from three profiles picked at random, and a memory size of its own, so that
 // a handful of example PCs become a population with every mix of parts. The same COUNT, SEED
 // and profiles give the same population.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <random>
@@ -36,7 +36,31 @@ Sections SplitSections(const std::string& ini) {
 
 const char kUsage[] =
     "usage: fleet-population COUNT SEED PROFILE...\n"
-    "       fleet-population --version\n";
+    "       fleet-population --version\n"
+    "COUNT: 0 to 10000000 PCs; SEED: 0 to 4294967295.\n";
+
+// Ten million PCs are some 7 GB of JSON Lines, ten times the largest benchmark.
+const unsigned long long kMaxCount = 10000000;
+const unsigned long long kMaxSeed = 4294967295u;
+
+// `text` as a whole number from 0 to `max`: decimal digits only, so that "-5" is no huge
+// number and "abc" no 0.
+bool ReadWholeNumber(const char* text, unsigned long long max, unsigned long long* value) {
+    if (*text == 0) return false;
+    unsigned long long number = 0;
+    for (const char* c = text; *c != 0; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        number = number * 10 + (unsigned)(*c - '0');
+        if (number > max) return false;
+    }
+    *value = number;
+    return true;
+}
+
+int Refuse(const std::string& what) {
+    std::fprintf(stderr, "fleet-population: %s\n%s", what.c_str(), kUsage);
+    return 2;
+}
 
 const char* const kBoardSections[] = {"Direct3D9", "DirectDraw", "NVAPI", "GINF"};
 
@@ -45,14 +69,18 @@ const unsigned long long kMemorySizesMB[] = {1024, 2048, 3072, 4096, 6144, 8000,
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (IsHelpAsked(argc, argv)) return PrintUsage("fleet-population", kUsage);
     if (IsVersionAsked(argc, argv)) return PrintVersion("fleet-population");
-    char* end = nullptr;
-    unsigned long count = argc > 3 ? std::strtoul(argv[1], &end, 10) : 0;
-    if (argc < 4 || end == argv[1] || *end != 0) {
-        std::fputs(kUsage, stderr);
+    if (argc < 4) {
+        std::fprintf(stderr, "fleet-population: COUNT, SEED and a PROFILE or more are needed\n%s", kUsage);
         return 2;
     }
-    std::mt19937 random((unsigned)std::strtoul(argv[2], nullptr, 10));
+    unsigned long long count = 0, seed = 0;
+    if (!ReadWholeNumber(argv[1], kMaxCount, &count))
+        return Refuse(std::string("COUNT ") + argv[1] + " is not a whole number from 0 to " + std::to_string(kMaxCount));
+    if (!ReadWholeNumber(argv[2], kMaxSeed, &seed))
+        return Refuse(std::string("SEED ") + argv[2] + " is not a whole number from 0 to " + std::to_string(kMaxSeed));
+    std::mt19937 random((unsigned)seed);
     std::vector<Sections> examples;
     for (int i = 3; i < argc; ++i) {
         ProfileReading reading = ReadProfile(argv[i]);
@@ -63,7 +91,7 @@ int main(int argc, char** argv) {
         examples.push_back(SplitSections(WriteIniProfile(reading.Machine)));
     }
     auto pick = [&]() -> const Sections& { return examples[random() % examples.size()]; };
-    for (unsigned long n = 0; n < count; ++n) {
+    for (unsigned long long n = 0; n < count; ++n) {
         const Sections& board = pick();
         const Sections& processor = pick();
         const Sections& windows = pick();
@@ -80,7 +108,7 @@ int main(int argc, char** argv) {
         ini += "[Memory]\nTotalPhysBytes = " + std::to_string((megabytes << 20) - kept) + "\n";
 
         char id[32];
-        std::snprintf(id, sizeof id, "gen-%07lu", n + 1);
+        std::snprintf(id, sizeof id, "gen-%07llu", n + 1);
         ProfileReading reading = ParseProfile(id, ini);
         if (!reading.Ok) {
             std::fprintf(stderr, "%s\n", DescribeProfileError(reading.Error).c_str());
@@ -88,7 +116,8 @@ int main(int argc, char** argv) {
         }
         std::string line = WriteJsonLine(id, reading.Machine);
         line.push_back('\n');
-        std::fwrite(line.data(), 1, line.size(), stdout);
+        // A reader that has gone, or a full disk, ends the run at once.
+        if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) break;
     }
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    return FinishStandardOutput("fleet-population");
 }

@@ -2,7 +2,11 @@
 // ID database PCI_IDS to OUT and says how many devices each section lists. Lines of the
 // database that cannot be read are reported as FILE:LINE on standard error; the sample is
 // still made from the rest, and the exit status is then 1. Usage errors and files that cannot
-// be opened or written: 2. sample-overrides --version prints its version.
+// be opened or written: 2. An OUT that exists is replaced only when it is a regular file: a
+// symbolic link, a FIFO, a device or a folder is refused. sample-overrides --help and --version
+// print its usage and version.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -13,11 +17,37 @@
 #include "sample_ini.h"
 #include "standard_options.h"
 
+namespace {
+
+const char kUsage[] =
+    "usage: sample-overrides PCI_IDS OUT\n"
+    "       sample-overrides --version\n";
+
+// What a file that exists at `path` is when it is not a regular file, as the refusal names it;
+// "" when it is a regular file or there is none.
+std::string NotARegularFile(const std::string& path) {
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return "";
+    if (S_ISLNK(status.st_mode)) return "a symbolic link";
+    if (S_ISFIFO(status.st_mode)) return "a FIFO";
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return "a device";
+    if (S_ISDIR(status.st_mode)) return "a folder";
+    return "not a regular file";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (IsHelpAsked(argc, argv)) return PrintUsage("sample-overrides", kUsage);
     if (IsVersionAsked(argc, argv)) return PrintVersion("sample-overrides");
-    if (argc != 3) {
-        std::cerr << "usage: sample-overrides PCI_IDS OUT\n"
-                     "       sample-overrides --version\n";
+    const char* option = nullptr;
+    for (int i = 1; i < argc && option == nullptr; ++i)
+        if (argv[i][0] == '-' && argv[i][1] != 0) option = argv[i];
+    if (argc != 3 || option != nullptr) {
+        std::string wrong = option != nullptr ? "unknown option " + std::string(option)
+                            : argc > 3        ? "PCI_IDS and OUT only"
+                                              : "PCI_IDS and OUT are needed";
+        std::cerr << "sample-overrides: " << wrong << "\n" << kUsage;
         return 2;
     }
     const std::string input = argv[1], output = argv[2];
@@ -25,6 +55,15 @@ int main(int argc, char** argv) {
     if (!database) {
         std::cerr << input << ": cannot open\n";
         return 2;
+    }
+    // Renaming the sample over OUT would put a regular file in place of what is there.
+    const std::string partial = output + ".partial";
+    for (const std::string& path : {output, partial}) {
+        std::string kind = NotARegularFile(path);
+        if (!kind.empty()) {
+            std::cerr << path << ": " << kind << ", not replaced by a sample\n";
+            return 2;
+        }
     }
     std::vector<std::string> problems;
     PciDatabase read = ReadPciIds(database, input, &problems);
@@ -34,7 +73,6 @@ int main(int argc, char** argv) {
     SampleCounts counts;
     std::string sample = MakeSampleIni(read, &counts);
     // Written beside the output and renamed over it, so that no reader sees half a sample.
-    const std::string partial = output + ".partial";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out << sample;
@@ -52,5 +90,9 @@ int main(int argc, char** argv) {
     std::cout << output << " from pci.ids " << (read.Version.empty() ? "without a version" : read.Version) << ": "
               << "[legacyNV] " << counts.LegacyNv << ", [10de] " << counts.Nvidia << ", [1002] " << counts.Amd
               << ", [8086] " << counts.Intel << " devices\n";
+    if (!std::cout.flush()) {
+        std::cerr << "sample-overrides: cannot write to standard output\n";
+        return 2;
+    }
     return problems.empty() ? 0 : 1;
 }

@@ -52,10 +52,10 @@ std::string MakeSampleIni(const PciDatabase& database, SampleCounts* counts) {
         "; evalPerformance.sample.ini: a sample of .\\evalPerformance.ini, the file in which operators set how\r\n"
         "; Vorn.dll grades each graphics board. Copy it as evalPerformance.ini into the folder the game\r\n"
         "; client runs in (its current directory).\r\n"
-        "; Made by tools/sample-overrides from the PCI ID database (pci.ids) version " + version + ".\r\n"
-        "; To make it again from a newer database: install it (Debian's pci.ids package) and build the host\r\n"
-        "; preset, which writes dist/evalPerformance.sample.ini, or run\r\n"
-        ";   sample-overrides /usr/share/misc/pci.ids evalPerformance.sample.ini\r\n"
+        "; Made by programs/sample-overrides from the PCI ID database (pci.ids) version " + version + ".\r\n"
+        "; To make it again from a newer database: install it (Debian's pci.ids package) and run\r\n"
+        "; scripts/build, which writes dist/evalPerformance.sample.ini, or run the program it builds:\r\n"
+        ";   build/tools/sample-overrides /usr/share/misc/pci.ids evalPerformance.sample.ini\r\n"
         "; Sections are PCI vendor IDs, keys device IDs (lower-case hexadecimal). Windows reads a \";\" after\r\n"
         "; a value as part of the value: keep comments on lines of their own.\r\n";
     const Section kSections[] = {

@@ -1,6 +1,8 @@
 // vorn-explain: a player's commentary in English, for support staff. Reads FILE, or standard
 // input, GBK or UTF-8, and prints each line in English, UTF-8; a line it cannot read is
-// printed as it was sent, behind "?? ", and named on standard error.
+// printed as it was sent, behind "?? ", and named on standard error. A line ends at LF, CRLF
+// or a lone CR, as Windows' text tools read them. Control characters from the input (escape,
+// bell, carriage return...) are printed as \xHH, so that none reaches the terminal.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +10,7 @@
 #include "bounded_file.h"
 #include "explain.h"
 #include "standard_options.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ const size_t kMaxInputBytes = 4 * 1024 * 1024;
 // FILE, or standard input without one; false, with the reason on standard error, when it
 // cannot be read or is no commentary for its size.
 bool ReadInput(const char* path, std::string* name, std::string* text) {
-    *name = path != nullptr ? path : "stdin";
+    *name = path != nullptr ? EscapeControlCharacters(path) : "stdin";
     FileReading input =
         path != nullptr ? ReadBoundedFile(path, kMaxInputBytes) : ReadBoundedStream(stdin, kMaxInputBytes);
     switch (input.Result) {
@@ -54,8 +57,12 @@ const char* Problem(commentary::LineReading reading) {
 int main(int argc, char** argv) {
     if (IsHelpAsked(argc, argv)) return PrintUsage("vorn-explain", kUsage);
     if (IsVersionAsked(argc, argv)) return PrintVersion("vorn-explain");
-    if (argc > 2 || (argc == 2 && (argv[1][0] == 0 || (argv[1][0] == '-' && argv[1][1] != 0)))) {
-        std::fputs(kUsage, stderr);
+    std::string wrong;
+    if (argc > 2) wrong = "one FILE only";
+    else if (argc == 2 && argv[1][0] == 0) wrong = "an empty FILE";
+    else if (argc == 2 && argv[1][0] == '-' && argv[1][1] != 0) wrong = "unknown option " + std::string(argv[1]);
+    if (!wrong.empty()) {
+        std::fprintf(stderr, "vorn-explain: %s\n%s", wrong.c_str(), kUsage);
         return 2;
     }
     const char* path = argc == 2 && std::strcmp(argv[1], "-") != 0 ? argv[1] : nullptr;
@@ -63,8 +70,13 @@ int main(int argc, char** argv) {
     if (!ReadInput(path, &name, &text)) return 2;
 
     commentary::Explanation explanation = commentary::ExplainLines(text);
+    if (explanation.Lines.empty()) {
+        std::fprintf(stderr, "%s: empty, no commentary\n", name.c_str());
+        return 2;
+    }
     bool allRead = true;
     for (size_t i = 0; i < explanation.Lines.size(); ++i) {
+        explanation.Lines[i].Text = EscapeControlCharacters(explanation.Lines[i].Text);
         commentary::LineReading reading = explanation.Lines[i].Reading;
         if (reading == commentary::LineReading::Read) continue;
         allRead = false;
@@ -72,6 +84,6 @@ int main(int argc, char** argv) {
     }
     std::string english = commentary::Render(explanation);
     std::fwrite(english.data(), 1, english.size(), stdout);
-    if (std::fflush(stdout) != 0) return 2;
+    if (FinishStandardOutput("vorn-explain") != 0) return 2;
     return allRead ? 0 : 1;
 }

@@ -47,6 +47,10 @@ bool AddComparison(Comparison& whole, const Comparison& part) {
         if (whole.FirstMoved.size() >= whole.ListLimit) break;
         whole.FirstMoved.push_back(pc);
     }
+    for (const RefusedPc& pc : part.FirstRefused) {
+        if (whole.FirstRefused.size() >= whole.ListLimit) break;
+        whole.FirstRefused.push_back(pc);
+    }
     return fits;
 }
 
@@ -84,4 +88,16 @@ std::vector<std::string> DifferingLines(const std::string& before, const std::st
         }
     }
     return differing;
+}
+
+std::pair<std::string, std::string> SplitAtTiers(const std::string& commentary) {
+    // The DX9C part ends with its system score line and the blank line after it.
+    const std::string systemScore = "CPU,内存,系统评分:";
+    size_t start = commentary.find(systemScore);
+    if (start == std::string::npos) return {commentary, ""};
+    size_t end = commentary.find('\n', start);
+    if (end == std::string::npos) return {commentary, ""};
+    ++end;
+    if (end < commentary.size() && commentary[end] == '\n') ++end;
+    return {commentary.substr(0, end), commentary.substr(end)};
 }

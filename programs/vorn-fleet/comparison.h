@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Levels {
@@ -19,8 +20,15 @@ struct Levels {
 struct MovedPc {
     std::string Id;
     Levels Before, After;
-    // The commentary lines (UTF-8) that only one side printed: "-" before, "+" after.
+    // The commentary lines (UTF-8) that only one side printed: "-" before, "+" after, then
+    // the tier ("DX9C: ", "DX11: ") whose part of the commentary holds the line.
     std::vector<std::string> DifferingLines;
+};
+
+// A description that could not be read: its id and FILE:LINE: what is wrong.
+struct RefusedPc {
+    std::string Id;
+    std::string Message;
 };
 
 struct Distribution {
@@ -49,6 +57,8 @@ struct Comparison {
     std::map<std::pair<unsigned, unsigned>, unsigned long> Dx11Transitions;  // from != to
     size_t ListLimit = 20;            // compare's and merge's --list
     std::vector<MovedPc> FirstMoved;  // in input order, at most ListLimit
+    // In input order, at most ListLimit; compare's own, since its reports do not carry them.
+    std::vector<RefusedPc> FirstRefused;
 };
 
 void CountPc(Comparison& comparison, const Levels& before, const Levels& after);
@@ -60,3 +70,8 @@ bool AddComparison(Comparison& whole, const Comparison& part);
 
 // The lines of `after` and `before` that the other lacks, in order, marked "-" and "+".
 std::vector<std::string> DifferingLines(const std::string& before, const std::string& after);
+
+// A commentary (GBK, as the library writes it) cut where its DX11 part starts: after the
+// system score line of DX9C, which the library prints first. All of it is DX9C's when the
+// call graded no DX11.
+std::pair<std::string, std::string> SplitAtTiers(const std::string& commentary);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -24,30 +25,39 @@ const size_t kPieceBytes = 256 * 1024;
 // Bytes read at a time, at least: the buffer holds them and the longest line kept.
 const size_t kReadBytes = 256 * 1024;
 
+// Whether the name ends in `end` (lower case), whatever the case of the name: Windows
+// names PC1.INI and pc1.ini alike.
 bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    if (text.size() < end.size()) return false;
+    for (size_t i = 0; i < end.size(); ++i)
+        if (std::tolower((unsigned char)text[text.size() - end.size() + i]) != end[i]) return false;
+    return true;
 }
 
 bool IsJsonLines(const std::string& path) { return path == "-" || EndsWith(path, ".jsonl"); }
 
-// The *.ini files below a folder, in the order of their paths.
-bool SearchFolder(const std::string& folder, std::vector<std::string>* found, std::string* error) {
-    std::vector<std::string> profiles;
+// The profiles below `folder` and what is wrong with each entry that should have given one
+// and cannot: a subfolder that cannot be read, a *.ini link that leads nowhere, a *.ini that
+// is neither a file nor a folder. Symbolic links to folders are not followed.
+void SearchFolder(const fs::path& folder, std::vector<FoundPath>* found) {
     std::error_code failure;
-    fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, failure);
-    for (; !failure && walk != fs::recursive_directory_iterator(); walk.increment(failure)) {
+    fs::directory_iterator walk(folder, failure);
+    for (; !failure && walk != fs::directory_iterator(); walk.increment(failure)) {
         const fs::directory_entry& entry = *walk;
-        std::error_code ignored;
-        if (entry.is_regular_file(ignored) && EndsWith(entry.path().filename().string(), ".ini"))
-            profiles.push_back(entry.path().string());
+        std::string path = entry.path().string();
+        std::error_code error;
+        fs::file_status own = entry.symlink_status(error);
+        if (!error && fs::is_directory(own)) {
+            SearchFolder(entry.path(), found);
+            continue;
+        }
+        if (!EndsWith(entry.path().filename().string(), ".ini")) continue;
+        fs::file_status target = error ? own : entry.status(error);
+        if (error) found->push_back({path, error.message()});
+        else if (fs::is_regular_file(target)) found->push_back({path, ""});
+        else if (!fs::is_directory(target)) found->push_back({path, "not a file"});
     }
-    if (failure) {
-        *error = folder + ": " + failure.message();
-        return false;
-    }
-    std::sort(profiles.begin(), profiles.end());
-    found->insert(found->end(), profiles.begin(), profiles.end());
-    return true;
+    if (failure) found->push_back({folder.string(), failure.message()});
 }
 
 PcSource Unreadable(const std::string& file, unsigned line, const std::string& what) {
@@ -227,13 +237,24 @@ bool FleetInput::Open(const std::vector<std::string>& arguments, bool workersRea
     for (const std::string& argument : arguments) {
         std::error_code failure;
         if (argument != "-" && fs::is_directory(argument, failure)) {
-            if (!SearchFolder(argument, &paths_, error)) return false;
+            // A folder that cannot be read at all is no input: the run is not made.
+            fs::directory_iterator probe(argument, failure);
+            if (failure) {
+                *error = argument + ": " + failure.message();
+                return false;
+            }
+            std::vector<FoundPath> found;
+            SearchFolder(argument, &found);
+            std::sort(found.begin(), found.end(),
+                      [](const FoundPath& a, const FoundPath& b) { return a.Path < b.Path; });
+            paths_.insert(paths_.end(), found.begin(), found.end());
         } else {
-            paths_.push_back(argument);
+            paths_.push_back({argument, ""});
         }
     }
     bool known = true;
-    for (const std::string& path : paths_) {
+    for (const FoundPath& found : paths_) {
+        const std::string& path = found.Path;
         uint64_t size = 0;
         if (path == "-") {
             known = known && RegularSize(0, &size);
@@ -260,7 +281,12 @@ bool FleetInput::Next(InputPiece* piece) {
             json_.reset();
         }
         if (nextPath_ >= paths_.size()) return false;
-        const std::string& path = paths_[nextPath_++];
+        const FoundPath& found = paths_[nextPath_++];
+        const std::string& path = found.Path;
+        if (!found.Problem.empty()) {
+            *piece = OnePc(Unreadable(path, 0, found.Problem));
+            return true;
+        }
         if (IsJsonLines(path)) {
             int fd = path == "-" ? 0 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd < 0) {
@@ -397,6 +423,8 @@ void ForEachPc(const InputPiece& piece, const std::function<void(const PcSource&
         std::string_view line = text.substr(0, newline);
         text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // A UTF-8 byte order mark, as Windows editors start a file with, is no part of the PC.
+        if (pc.Line == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
         if (line.find_first_not_of(" \t") != std::string_view::npos) {
             pc.Text.assign(line.data(), line.size());
             each(pc);

@@ -1,6 +1,7 @@
 // The PCs of a run, in input order, from the arguments as given: INI profiles (files, or
 // folders searched for *.ini), JSON Lines files (*.jsonl), and "-" for JSON Lines on
-// standard input. Nothing is parsed here: the parent hands the input to its workers in
+// standard input; names in any case. An entry of a folder that cannot be read is a PC
+// refused by its path. Nothing is parsed here: the parent hands the input to its workers in
 // pieces, each the text of one profile or a run of whole JSON lines, and the workers split
 // and parse them.
 #pragma once
@@ -40,13 +41,19 @@ struct InputPiece {
 // The PCs a piece holds at most: what a batch of tasks is counted in.
 size_t PcsIn(const InputPiece& piece);
 
+// An input file, or an entry of a folder that should have been one and cannot be read.
+struct FoundPath {
+    std::string Path;
+    std::string Problem;  // empty, or what is wrong with it
+};
+
 // A line or a profile longer than kMaxProfileBytes is refused, never read whole.
 class FleetInput {
 public:
     FleetInput();
     ~FleetInput();
 
-    // Folders are searched now, so that a folder that cannot be read is reported before
+    // Folders are searched now, so that a folder given that cannot be read is reported before
     // anything is graded; false with `error` set then. With `workersReadFiles`, the lines of a
     // regular file are handed out as JsonLinesInFile: only for workers that are started after
     // this and so share standard input.
@@ -62,7 +69,7 @@ public:
 private:
     class JsonFile;
 
-    std::vector<std::string> paths_;
+    std::vector<FoundPath> paths_;
     size_t nextPath_ = 0;
     bool workersReadFiles_ = false;
     std::unique_ptr<JsonFile> json_;  // the JSON Lines input being read

@@ -8,6 +8,7 @@
 #include <functional>
 #include <utility>
 
+#include "explain.h"
 #include "comparison.h"
 #include "grade_line.h"
 #include "ordered_workers.h"
@@ -39,10 +40,16 @@ bool ShowProgress(const FleetOptions& options) {
     return options.Progress == FleetOptions::Shown;
 }
 
+// Standard output once something could not be written to it: a reader gone (a pipe closed
+// early) or a full disk. Nothing more is then graded.
+bool OutputFailed() { return std::ferror(stdout) != 0; }
+
+// Nothing of what remains is handed out once standard output has failed, so that a run piped
+// into `head` ends soon after it, the tasks in flight answered.
 NextTask TasksFrom(FleetInput& input, ProgressLine& progress) {
     return [&input, &progress](std::string* task, size_t* pcs) {
         InputPiece piece;
-        if (!input.Next(&piece)) return false;
+        if (OutputFailed() || !input.Next(&piece)) return false;
         *task = EncodeInputPiece(piece);
         *pcs = PcsIn(piece);
         progress.Handed(*pcs);
@@ -122,9 +129,10 @@ bool ReadRefusal(WireReader& answer, Refusal* refusal) {
     return answer.Bytes(&refusal->Id) && answer.Bytes(&refusal->Message) && answer.AtEnd();
 }
 
+// A refusal may quote the input (an id, a value): shown with its controls escaped.
 void ReportRefusal(const Refusal& refusal, ProgressLine& progress) {
     progress.Clear();
-    std::fprintf(stderr, "%s\n", refusal.Message.c_str());
+    std::fprintf(stderr, "%s\n", EscapeControlCharacters(refusal.Message).c_str());
 }
 
 // ---- grade -----------------------------------------------------------------------------
@@ -195,18 +203,25 @@ bool ReadLevels(WireReader& answer, Levels* before, Levels* after) {
     return true;
 }
 
-// The lines of the PC's commentary that only one of the sets prints, each a byte string.
+// The lines of the PC's commentary that only one of the sets prints, tier by tier, each a
+// byte string marked with its side and its tier; in English with `english`.
 void PutDifferingLines(std::string* answer, const sim::Machine& machine, const OverrideSet& before,
-                       const OverrideSet& after) {
-    for (const std::string& line : DifferingLines(GbkToUtf8(GradePc(machine, before, true).Commentary),
-                                                  GbkToUtf8(GradePc(machine, after, true).Commentary)))
-        PutBytes(answer, line);
+                       const OverrideSet& after, bool english) {
+    std::pair<std::string, std::string> b = SplitAtTiers(GradePc(machine, before, true).Commentary);
+    std::pair<std::string, std::string> a = SplitAtTiers(GradePc(machine, after, true).Commentary);
+    auto readable = [english](const std::string& gbk) {
+        return english ? commentary::ExplainCommentary(gbk) : GbkToUtf8(gbk);
+    };
+    for (const auto& tier : {std::make_pair("DX9C: ", std::make_pair(b.first, a.first)),
+                             std::make_pair("DX11: ", std::make_pair(b.second, a.second))})
+        for (const std::string& line : DifferingLines(readable(tier.second.first), readable(tier.second.second)))
+            PutBytes(answer, line.substr(0, 1) + tier.first + line.substr(1));
 }
 
 // kGraded and the levels under both sets; kMoved, the levels, the id and the differing lines
 // for a PC that moved, while `detailed` (the worker's count of them) is below the list's length.
 void CompareAnswers(std::string_view task, const OverrideSet& before, const OverrideSet& after, size_t listLimit,
-                    size_t* detailed, std::string* answers) {
+                    bool english, size_t* detailed, std::string* answers) {
     std::vector<DescribedPc> pcs = DescribeAll(task);
     std::vector<const sim::Machine*> machines = MachinesOf(pcs);
     std::vector<PcGrade> graded[2] = {GradePcs(machines, before, false), GradePcs(machines, after, false)};
@@ -219,7 +234,7 @@ void CompareAnswers(std::string_view task, const OverrideSet& before, const Over
         if (!detail) return answer;
         ++*detailed;
         PutBytes(&answer, pc.Id);
-        PutDifferingLines(&answer, pc.Machine, before, after);
+        PutDifferingLines(&answer, pc.Machine, before, after, english);
         return answer;
     });
 }
@@ -247,6 +262,9 @@ bool TakeCompareAnswer(std::string_view answer, Comparison& comparison, Progress
         if (!ReadRefusal(wire, &refusal)) return false;
         ++comparison.Refused;
         ReportRefusal(refusal, progress);
+        auto utf8 = [](const std::string& text) { return IsValidUtf8(text) ? text : GbkToUtf8(text); };
+        if (comparison.FirstRefused.size() < comparison.ListLimit)
+            comparison.FirstRefused.push_back({utf8(refusal.Id), utf8(refusal.Message)});
         return true;
     }
     MovedPc moved;
@@ -305,7 +323,7 @@ int RunGrade(const FleetOptions& options) {
         return TakeGradeAnswer(answer, &refused, progress, toTerminal);
     };
     if (!RunWorkers(options, input, progress, work, take)) return 2;
-    if (std::fflush(stdout) != 0) return Fail(std::string("cannot write the results: ") + std::strerror(errno));
+    if (!FinishStandardOutput()) return Fail(std::string("cannot write the results: ") + std::strerror(errno));
     return StatusOfRefused(refused);
 }
 
@@ -320,8 +338,9 @@ int RunCompare(const FleetOptions& options) {
     // Each worker details at most the list's length of moved PCs, so the first moved PCs of
     // the whole input are always among those detailed. The count is the worker's own copy.
     size_t listLimit = options.ListLimit, detailed = 0;
-    DoTask work = [&before, &after, listLimit, &detailed](std::string_view task, std::string* answers) {
-        CompareAnswers(task, before, after, listLimit, &detailed, answers);
+    bool english = options.English;
+    DoTask work = [&before, &after, listLimit, english, &detailed](std::string_view task, std::string* answers) {
+        CompareAnswers(task, before, after, listLimit, english, &detailed, answers);
     };
     Comparison comparison;
     comparison.BeforeSet = RecordOverrideSet(options.Before, before);
@@ -350,5 +369,6 @@ int RunCheck(const FleetOptions& options) {
     };
     if (!RunWorkers(options, input, progress, CheckAnswers, take)) return 2;
     std::printf("%lu PCs read, %lu refused\n", read, refused);
+    if (!FinishStandardOutput()) return Fail(std::string("cannot write the count: ") + std::strerror(errno));
     return refused > 0 ? 1 : 0;
 }

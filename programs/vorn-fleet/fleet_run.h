@@ -12,6 +12,7 @@ struct FleetOptions {
     std::string After;
     std::vector<std::string> Inputs;
     bool Commentary = false;
+    bool English = false;  // compare: the differing commentary lines in English
     bool Json = false;
     std::string HtmlFile;
     size_t ListLimit = 20;

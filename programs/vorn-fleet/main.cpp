@@ -1,18 +1,21 @@
 // vorn-fleet: grades a whole population of PCs on the library's own code, and shows what
 // a change of the override files does to it.
 //   vorn-fleet grade --dir DIR [--commentary] [--jobs N] [--progress | --no-progress] INPUT...
-//   vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N]
-//                      [--progress | --no-progress] INPUT...
+//   vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--english]
+//                     [--jobs N] [--progress | --no-progress] INPUT...
 //   vorn-fleet check [--dir DIR] [--jobs N] [--progress | --no-progress] INPUT...
 //                                         reads every description (and DIR's override files),
 //                                         grades nothing
 //   vorn-fleet merge [--json] [--html FILE] [--list N] REPORT...     adds up compare's reports
+//                                         (compare and merge: --html - writes the page on
+//                                         standard output, in place of the text report)
 //   vorn-fleet --version
 // INPUT: INI profiles, folders searched for *.ini, *.jsonl files, "-" for JSON Lines on
 // standard input. --progress: a line on standard error of the PCs done, the rate and the time
 // left, redrawn as the run goes (the default when standard error is a terminal). Exit status:
 // 0; 1 when some PC was refused (each is reported as FILE:LINE: what is wrong and the rest are
 // graded); 2 when the run could not be made.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +30,7 @@ namespace {
 
 const char kUsage[] =
     "usage: vorn-fleet grade --dir DIR [--commentary] [--jobs N] [--progress | --no-progress] INPUT...\n"
-    "       vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--jobs N] "
+    "       vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--english] [--jobs N] "
     "[--progress | --no-progress] INPUT...\n"
     "       vorn-fleet check [--dir DIR] [--jobs N] [--progress | --no-progress] INPUT...\n"
     "       vorn-fleet merge [--json] [--html FILE] [--list N] REPORT...\n"
@@ -45,10 +48,41 @@ bool ReadCount(const char* text, long low, long high, long* value) {
     return true;
 }
 
-bool ReadOptions(int argc, char** argv, FleetOptions* options) {
-    if (argc < 2) return false;
+// What is wrong with `argument`, which no option of `command` took; `value` is what follows it,
+// or nullptr.
+std::string Unread(const std::string& command, const std::string& argument, const char* value) {
+    struct Option {
+        const char* Name;
+        std::string Value;  // what it takes, "" for nothing
+        const char* Commands;
+    };
+    const Option options[] = {
+        {"--dir", "a folder", " grade check "},
+        {"--before", "a folder", " compare "},
+        {"--after", "a folder", " compare "},
+        {"--commentary", "", " grade "},
+        {"--json", "", " compare merge "},
+        {"--html", "a file name", " compare merge "},
+        {"--list", "a whole number from 0 to " + std::to_string(kMaxListed), " compare merge "},
+        {"--jobs", "a whole number from 1 to 1024", " grade compare check "},
+    };
+    if (argument.empty()) return "an empty argument";
+    for (const Option& option : options) {
+        if (argument != option.Name) continue;
+        if (std::string(option.Commands).find(" " + command + " ") == std::string::npos)
+            return argument + " is no option of " + command;
+        if (value == nullptr) return argument + " needs " + option.Value;
+        return argument + " takes " + option.Value + ", not " + value;
+    }
+    return "unknown option " + argument;
+}
+
+// False on arguments that make no run; `why` then says what is wrong.
+bool ReadOptions(int argc, char** argv, FleetOptions* options, std::string* why) {
+    if (argc < 2) return (*why = "no command: grade, compare, check or merge", false);
     std::string command = argv[1];
-    if (command != "grade" && command != "compare" && command != "check" && command != "merge") return false;
+    if (command != "grade" && command != "compare" && command != "check" && command != "merge")
+        return (*why = "unknown command " + command + ": grade, compare, check or merge", false);
     options->Compare = command == "compare";
     options->Check = command == "check";
     options->Merge = command == "merge";
@@ -65,10 +99,13 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options) {
             options->After = argv[++i];
         } else if (argument == "--commentary" && command == "grade") {
             options->Commentary = true;
+        } else if (argument == "--english" && options->Compare) {
+            options->English = true;
         } else if (argument == "--json" && reports) {
             options->Json = true;
         } else if (argument == "--html" && hasValue && reports) {
             options->HtmlFile = argv[++i];
+            if (options->HtmlFile.empty()) return (*why = "--html: an empty file name", false);
         } else if (argument == "--list" && hasValue && reports && ReadCount(argv[i + 1], 0, (long)kMaxListed, &count)) {
             options->ListLimit = (size_t)count;
             ++i;
@@ -80,13 +117,17 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options) {
         } else if (argument == "-" || (!argument.empty() && argument[0] != '-')) {
             options->Inputs.push_back(argument);
         } else {
-            return false;
+            return (*why = Unread(command, argument, hasValue ? argv[i + 1] : nullptr), false);
         }
     }
-    if (options->Inputs.empty()) return false;
+    if (options->Inputs.empty()) return (*why = options->Merge ? "no REPORT" : "no INPUT", false);
+    if (options->Json && options->HtmlFile == "-")
+        return (*why = "--json and --html - would both write to standard output", false);
     if (options->Check || options->Merge) return true;
-    if (options->Before.empty()) return false;
-    return !options->Compare || !options->After.empty();
+    if (!options->Compare) return options->Before.empty() ? (*why = "grade needs --dir DIR", false) : true;
+    if (options->Before.empty() || options->After.empty())
+        return (*why = "compare needs --before DIR and --after DIR", false);
+    return true;
 }
 
 }  // namespace
@@ -95,10 +136,14 @@ int main(int argc, char** argv) {
     if (IsHelpAsked(argc, argv)) return PrintUsage("vorn-fleet", kUsage);
     if (IsVersionAsked(argc, argv)) return PrintVersion("vorn-fleet");
     FleetOptions options;
-    if (!ReadOptions(argc, argv, &options)) {
-        std::fputs(kUsage, stderr);
+    std::string why;
+    if (!ReadOptions(argc, argv, &options, &why)) {
+        std::fprintf(stderr, "vorn-fleet: %s\n%s", why.c_str(), kUsage);
         return 2;
     }
+    // A write to a reader that has gone (`| head`) fails instead of ending the process
+    // unannounced: the run then stops, says so and exits 2.
+    std::signal(SIGPIPE, SIG_IGN);
     if (options.Check) return RunCheck(options);
     if (options.Merge) return RunMerge(options);
     return options.Compare ? RunCompare(options) : RunGrade(options);

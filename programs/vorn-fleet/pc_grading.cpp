@@ -30,6 +30,13 @@ bool LoadOverrideSet(const std::string& folder, OverrideSet* set, std::string* e
     set->Warnings.clear();
     for (const sim::OverrideFileName& file : sim::kOverrideFileNames) {
         std::string path = folder + "/" + file.InFolder;
+        // Windows finds no file where a folder has the name, and the library reads the
+        // defaults: graded so, with a warning, as a missing file would be without one.
+        std::string asFolder = sim::OverrideFolderWarning(path, path);
+        if (!asFolder.empty()) {
+            set->Warnings += asFolder;
+            continue;
+        }
         FileReading read = ReadBoundedFile(path, kMaxOverrideFileBytes);
         if (read.Result == FileReading::CannotOpen && read.Error == ENOENT) continue;
         if (read.Result != FileReading::Read) {

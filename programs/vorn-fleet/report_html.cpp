@@ -1,5 +1,7 @@
 // One page, no scripts and nothing from elsewhere: the charts are inline SVG, so the page
-// shows the same offline, in a mail, or archived with the run.
+// shows the same offline, in a mail, or archived with the run. It reads at any size of
+// population: every count with thousands separators, on a scale with its ticks, the labels
+// under the bars as far apart as the longest of them needs.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,10 +10,15 @@
 
 namespace {
 
-const int kChartHeight = 200;  // pixels for the tallest bar of a tier
-const int kBarWidth = 28;
-const int kBarGap = 8;
-const int kLabelHeight = 36;
+const int kChartHeight = 200;  // pixels for the top of a tier's scale
+const int kTopMargin = 12;     // room for the top tick's label
+const int kMinBarWidth = 28;
+const int kBarGap = 10;
+const int kLabelRows = 3;  // level, count, change
+const int kLabelRowHeight = 16;
+// A generous width of one character of the 11-pixel labels (a digit of DejaVu Sans is 7.0,
+// a plus or minus 9.2), so that labels sized by it never meet.
+const double kCharWidth = 7.6;
 
 std::string Escape(const std::string& text) {
     std::string escaped;
@@ -28,7 +35,29 @@ std::string Escape(const std::string& text) {
     return escaped;
 }
 
-std::string Number(unsigned long value) { return std::to_string(value); }
+// 1234567 as "1,234,567".
+std::string Number(unsigned long value) {
+    std::string digits = std::to_string(value), grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+// The change from `before` to `after`: "+1,234", "-56", "0".
+std::string Change(unsigned long before, unsigned long after) {
+    if (after == before) return "0";
+    return after > before ? "+" + Number(after - before) : "-" + Number(before - after);
+}
+
+std::string Pixels(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+int LabelWidth(const std::string& label) { return (int)std::ceil(kCharWidth * (double)label.size()); }
 
 template <typename Key>
 unsigned long CountOf(const std::map<Key, unsigned long>& counts, Key key) {
@@ -36,29 +65,83 @@ unsigned long CountOf(const std::map<Key, unsigned long>& counts, Key key) {
     return found == counts.end() ? 0 : found->second;
 }
 
+// The step between the ticks of a scale up to `tallest`: 1, 2 or 5 times a power of ten,
+// for four or five ticks.
+unsigned long TickStep(unsigned long tallest) {
+    unsigned long step = 1;
+    for (;;) {
+        for (unsigned long factor : {1ul, 2ul, 5ul})
+            if (tallest / (step * factor) < 5) return step * factor;
+        step *= 10;
+    }
+}
+
+// One tier's scale and layout, the same for both of its charts.
+struct Scale {
+    unsigned long Step = 1, Top = 1;  // the ticks, and the count at the top of the chart
+    int AxisWidth = 0;                // left of the bars: the ticks' labels
+    int Pitch = 0;                    // from one bar to the next
+    int BarWidth = 0;
+};
+
 template <typename Key>
-std::string BarChart(const char* tier, const char* set, const std::string& caption,
-                     const std::map<Key, unsigned long>& counts, const std::vector<Key>& keys, unsigned long tallest,
-                     unsigned long total) {
-    int width = (int)keys.size() * (kBarWidth + kBarGap) + kBarGap;
+Scale ScaleOf(const std::map<Key, unsigned long>& before, const std::map<Key, unsigned long>& after,
+              const std::vector<Key>& keys) {
+    Scale scale;
+    unsigned long tallest = 0;
+    int widest = 0;
+    for (Key key : keys) {
+        unsigned long b = CountOf(before, key), a = CountOf(after, key);
+        tallest = std::max({tallest, b, a});
+        widest = std::max({widest, LabelWidth(Number(b)), LabelWidth(Number(a)), LabelWidth(Change(b, a))});
+    }
+    scale.Step = TickStep(std::max(tallest, 1ul));
+    scale.Top = (std::max(tallest, 1ul) + scale.Step - 1) / scale.Step * scale.Step;
+    scale.AxisWidth = LabelWidth(Number(scale.Top)) + 10;
+    scale.Pitch = std::max(kMinBarWidth, widest) + kBarGap;
+    scale.BarWidth = scale.Pitch - kBarGap;
+    return scale;
+}
+
+template <typename Key>
+std::string BarChart(const char* tier, const char* set, const std::string& caption, const Scale& scale,
+                     const std::map<Key, unsigned long>& counts, const std::map<Key, unsigned long>* before,
+                     const std::vector<Key>& keys, unsigned long total) {
+    int width = scale.AxisWidth + (int)keys.size() * scale.Pitch + kBarGap;
+    int base = kTopMargin + kChartHeight;
     std::string svg = "<figure class=\"chart\" data-tier=\"" + std::string(tier) + "\" data-set=\"" + set +
                       "\"><figcaption>" + Escape(caption) + "</figcaption>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                      std::to_string(width) + "\" height=\"" + std::to_string(kChartHeight + kLabelHeight) + "\">\n";
-    int x = kBarGap;
+                      std::to_string(width) + "\" height=\"" +
+                      std::to_string(base + kLabelRows * kLabelRowHeight + 4) + "\">\n";
+    for (unsigned long tick = 0; tick <= scale.Top; tick += scale.Step) {
+        double y = base - (double)tick * kChartHeight / (double)scale.Top;
+        svg += "<line class=\"grid\" x1=\"" + std::to_string(scale.AxisWidth) + "\" x2=\"" + std::to_string(width) +
+               "\" y1=\"" + Pixels(y) + "\" y2=\"" + Pixels(y) + "\"/><text class=\"tick\" x=\"" +
+               std::to_string(scale.AxisWidth - 4) + "\" y=\"" + Pixels(y + 4) + "\">" + Number(tick) + "</text>\n";
+    }
+    int x = scale.AxisWidth + kBarGap / 2;
     for (Key key : keys) {
         unsigned long count = CountOf(counts, key);
-        int height = tallest == 0 ? 0 : (int)std::lround((double)count * kChartHeight / (double)tallest);
+        double height = (double)count * kChartHeight / (double)scale.Top;
         char share[32];
         std::snprintf(share, sizeof share, "%.1f%%", total == 0 ? 0.0 : 100.0 * count / total);
-        svg += "<rect class=\"bar\" data-level=\"" + std::to_string(key) + "\" x=\"" + std::to_string(x) + "\" y=\"" +
-               std::to_string(kChartHeight - height) + "\" width=\"" + std::to_string(kBarWidth) + "\" height=\"" +
-               std::to_string(height) + "\"><title>level " + std::to_string(key) + ": " + Number(count) + " PCs (" +
-               share + ")</title></rect>\n";
-        svg += "<text class=\"level\" x=\"" + std::to_string(x + kBarWidth / 2) + "\" y=\"" +
-               std::to_string(kChartHeight + 14) + "\">" + std::to_string(key) + "</text>";
-        svg += "<text class=\"count\" x=\"" + std::to_string(x + kBarWidth / 2) + "\" y=\"" +
-               std::to_string(kChartHeight + 30) + "\">" + Number(count) + "</text>\n";
-        x += kBarWidth + kBarGap;
+        std::string middle = std::to_string(x + scale.Pitch / 2);
+        svg += "<rect class=\"bar\" data-level=\"" + std::to_string(key) + "\" x=\"" +
+               std::to_string(x + (scale.Pitch - scale.BarWidth) / 2) + "\" y=\"" + Pixels(base - height) +
+               "\" width=\"" + std::to_string(scale.BarWidth) + "\" height=\"" + Pixels(height) + "\"><title>" +
+               std::to_string(key) + ": " + Number(count) + " PCs (" + share + ")</title></rect>\n";
+        svg += "<text class=\"level\" x=\"" + middle + "\" y=\"" + std::to_string(base + 14) + "\">" +
+               std::to_string(key) + "</text>";
+        svg += "<text class=\"count\" x=\"" + middle + "\" y=\"" + std::to_string(base + 14 + kLabelRowHeight) + "\">" +
+               Number(count) + "</text>";
+        if (before) {
+            unsigned long was = CountOf(*before, key);
+            const char* direction = count > was ? "up" : count < was ? "down" : "same";
+            svg += "<text class=\"change " + std::string(direction) + "\" x=\"" + middle + "\" y=\"" +
+                   std::to_string(base + 14 + 2 * kLabelRowHeight) + "\">" + Change(was, count) + "</text>";
+        }
+        svg += "\n";
+        x += scale.Pitch;
     }
     return svg + "</svg></figure>\n";
 }
@@ -67,11 +150,32 @@ template <typename Key>
 std::string TierSection(const char* tier, const char* title, const std::map<Key, unsigned long>& before,
                         const std::map<Key, unsigned long>& after, const std::vector<Key>& keys,
                         const std::string& beforeName, const std::string& afterName, unsigned long total) {
-    unsigned long tallest = 0;
-    for (Key key : keys) tallest = std::max({tallest, CountOf(before, key), CountOf(after, key)});
-    return "<section class=\"tier\" id=\"tier-" + std::string(tier) + "\"><h2>" + title + "</h2><div class=\"pair\">\n" +
-           BarChart(tier, "before", "Before: " + beforeName, before, keys, tallest, total) +
-           BarChart(tier, "after", "After: " + afterName, after, keys, tallest, total) + "</div></section>\n";
+    Scale scale = ScaleOf(before, after, keys);
+    return "<section class=\"tier\" id=\"tier-" + std::string(tier) + "\"><h2>" + title + "</h2>\n" +
+           "<p class=\"legend\">PCs at each " + (std::string(tier) == "return" ? "return code" : "level") +
+           "; under the after chart, the change from before.</p><div class=\"pair\">\n" +
+           BarChart<Key>(tier, "before", "Before: " + beforeName, scale, before, nullptr, keys, total) +
+           BarChart(tier, "after", "After: " + afterName, scale, after, &before, keys, total) + "</div></section>\n";
+}
+
+const char* MeaningOfReturn(int code) {
+    switch (code) {
+        case 0: return "the PC does not reach the DX9C tier; nothing more was graded";
+        case 1: return "only DX9C was graded: Windows major version 5 (XP)";
+        case 3: return "both tiers were graded";
+    }
+    return "";
+}
+
+std::string ReturnCodes(const Distribution& before, const Distribution& after) {
+    std::string html = "<table class=\"codes\"><tr><th>return</th><th class=\"meaning\">meaning</th><th>before</th>"
+                       "<th>after</th><th>change</th></tr>\n";
+    for (int code : kReturnCodes) {
+        unsigned long b = CountOf(before.Return, code), a = CountOf(after.Return, code);
+        html += "<tr><td>" + std::to_string(code) + "</td><td class=\"meaning\">" + MeaningOfReturn(code) +
+                "</td><td>" + Number(b) + "</td><td>" + Number(a) + "</td><td>" + Change(b, a) + "</td></tr>\n";
+    }
+    return html + "</table>\n";
 }
 
 std::string HeatMap(const char* tier, const char* title,
@@ -102,7 +206,8 @@ std::string HeatMap(const char* tier, const char* title,
         }
         html += "</tr>\n";
     }
-    return html + "</table><p class=\"legend\">Green: the level rises; red: it falls.</p></section>\n";
+    return html + "</table><p class=\"legend\">PCs that moved from the row's level to the column's. Green: the "
+                  "level rises; red: it falls.</p></section>\n";
 }
 
 std::string LevelsCell(const Levels& levels) {
@@ -110,18 +215,40 @@ std::string LevelsCell(const Levels& levels) {
            std::to_string(levels.Dx11) + "</td>";
 }
 
+std::string FirstOf(size_t listed, unsigned long count) {
+    return "The first " + Number(listed) + " of " + Number(count) + ".";
+}
+
 std::string MovedTable(const Comparison& c) {
     std::string html = "<section id=\"moved\"><h2>Moved PCs</h2>\n";
     if (c.FirstMoved.empty()) return html + "<p>None.</p></section>\n";
-    html += "<p>The first " + std::to_string(c.FirstMoved.size()) + " of " + Number(c.Moved) + ".</p>\n";
+    html += "<p>" + FirstOf(c.FirstMoved.size(), c.Moved) + "</p>\n";
     html += "<table class=\"moved\"><tr><th rowspan=\"2\">PC</th><th colspan=\"3\">before</th><th colspan=\"3\">after</th>"
             "<th rowspan=\"2\">commentary lines that differ</th></tr><tr><th>return</th><th>DX9C</th><th>DX11</th>"
             "<th>return</th><th>DX9C</th><th>DX11</th></tr>\n";
     for (const MovedPc& pc : c.FirstMoved) {
-        html += "<tr><td>" + Escape(pc.Id) + "</td>" + LevelsCell(pc.Before) + LevelsCell(pc.After) + "<td><pre>";
+        html += "<tr><td class=\"id\">" + Escape(pc.Id) + "</td>" + LevelsCell(pc.Before) + LevelsCell(pc.After) +
+                "<td class=\"lines\"><pre>";
         for (const std::string& line : pc.DifferingLines) html += Escape(line) + "\n";
         html += "</pre></td></tr>\n";
     }
+    return html + "</table></section>\n";
+}
+
+std::string RefusedTable(const Comparison& c) {
+    if (c.Refused == 0) return "";
+    std::string html = "<section id=\"refused\"><h2>Refused PCs</h2>\n<p>";
+    if (c.FirstRefused.empty()) {
+        html += Number(c.Refused) + " descriptions could not be read; standard error named each, and a list of "
+                "0 keeps none of them.</p></section>\n";
+        return html;
+    }
+    html += "Descriptions that could not be read, not graded. " + FirstOf(c.FirstRefused.size(), c.Refused);
+    if (c.FirstRefused.size() < c.Refused) html += " Standard error named every one.";
+    html += "</p>\n<table class=\"refused\"><tr><th>PC</th><th>what is wrong</th></tr>\n";
+    for (const RefusedPc& pc : c.FirstRefused)
+        html += "<tr><td class=\"id\">" + Escape(pc.Id) + "</td><td class=\"message\">" + Escape(pc.Message) +
+                "</td></tr>\n";
     return html + "</table></section>\n";
 }
 
@@ -132,20 +259,30 @@ std::vector<unsigned> LevelsUpTo(unsigned count) {
 }
 
 const char kStyle[] =
-    "body { font-family: sans-serif; margin: 2em; color: #222; }\n"
+    "body { font-family: sans-serif; margin: 2em; color: #222; max-width: 100%; }\n"
     ".pair { display: flex; gap: 3em; flex-wrap: wrap; }\n"
     "figure.chart { margin: 0; }\n"
-    "figcaption { font-weight: bold; margin-bottom: 0.5em; }\n"
+    "figcaption { font-weight: bold; margin-bottom: 0.5em; overflow-wrap: anywhere; }\n"
     "figure[data-set=before] rect.bar { fill: #7a8fa8; }\n"
     "figure[data-set=after] rect.bar { fill: #2f6db5; }\n"
     "svg text { font-size: 11px; text-anchor: middle; }\n"
     "svg text.count { fill: #555; }\n"
+    "svg text.tick { text-anchor: end; fill: #777; }\n"
+    "svg text.change.up { fill: #1e823c; }\n"
+    "svg text.change.down { fill: #be2828; }\n"
+    "svg text.change.same { fill: #999; }\n"
+    "svg line.grid { stroke: #e4e4e4; }\n"
+    "p.legend { color: #555; font-size: 0.9em; }\n"
     "table { border-collapse: collapse; }\n"
     "td, th { border: 1px solid #ccc; padding: 0.25em 0.6em; text-align: right; }\n"
     "table.heat td { min-width: 3em; }\n"
     "td.same { background: #eee; }\n"
-    "table.moved td:first-child, table.moved pre { text-align: left; }\n"
-    "pre { margin: 0; font-size: 12px; }\n";
+    "table.moved, table.refused { width: 100%; }\n"
+    "td.id, td.meaning, td.message, td.lines { text-align: left; overflow-wrap: anywhere; }\n"
+    "td.id { width: 25%; }\n"
+    "table.moved th, table.refused th, th.meaning { text-align: left; }\n"
+    "pre { margin: 0; font-size: 12px; white-space: pre-wrap; overflow-wrap: anywhere; }\n"
+    "p.empty { font-size: 1.2em; }\n";
 
 }  // namespace
 
@@ -156,15 +293,23 @@ std::string ComparisonHtml(const Comparison& c) {
                        "<title>vorn-fleet: what the override change does</title>\n<style>\n";
     html += kStyle;
     html += "</style></head><body>\n<h1>What the override change does</h1>\n";
+    html += "<p class=\"sets\">Before: " + Escape(before) + "<br>After: " + Escape(after) + "</p>\n";
     html += "<p class=\"summary\">" + Number(c.Pcs) + " PCs graded, " + Number(c.Refused) + " refused; " +
             Number(c.Moved) + " moved. DX9C: " + Number(c.Dx9Up) + " up, " + Number(c.Dx9Down) + " down; DX11: " +
             Number(c.Dx11Up) + " up, " + Number(c.Dx11Down) + " down.</p>\n";
+    if (c.Pcs == 0) {
+        html += "<p class=\"empty\">No PC was graded";
+        html += c.Refused == 0 ? ": the input held no descriptions." : ": every description was refused.";
+        html += " There is nothing to chart.</p>\n";
+        return html + RefusedTable(c) + "</body></html>\n";
+    }
     html += TierSection("dx9", "DX9C level", c.Before.Dx9, c.After.Dx9, LevelsUpTo(kDx9Levels), before, after, c.Pcs);
     html += TierSection("dx11", "DX11 level", c.Before.Dx11, c.After.Dx11, LevelsUpTo(kDx11Levels), before, after, c.Pcs);
     html += TierSection("return", "Return code", c.Before.Return, c.After.Return,
                         std::vector<int>(std::begin(kReturnCodes), std::end(kReturnCodes)), before, after, c.Pcs);
+    html += ReturnCodes(c.Before, c.After);
     html += HeatMap("dx9", "DX9C transitions", c.Dx9Transitions, kDx9Levels);
     html += HeatMap("dx11", "DX11 transitions", c.Dx11Transitions, kDx11Levels);
     html += MovedTable(c);
-    return html + "</body></html>\n";
+    return html + RefusedTable(c) + "</body></html>\n";
 }

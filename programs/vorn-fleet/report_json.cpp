@@ -122,6 +122,17 @@ std::string ComparisonJson(const Comparison& c) {
         json.EndObject();
     }
     json.EndArray();
+    json.Key("refusedPcs");
+    json.StartArray();
+    for (const RefusedPc& pc : c.FirstRefused) {
+        json.StartObject();
+        json.Key("id");
+        Text(json, pc.Id);
+        json.Key("message");
+        Text(json, pc.Message);
+        json.EndObject();
+    }
+    json.EndArray();
     json.EndObject();
     return std::string(buffer.GetString()) + "\n";
 }

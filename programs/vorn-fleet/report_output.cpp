@@ -14,16 +14,28 @@ int Fail(const std::string& what) {
 
 }  // namespace
 
+bool FinishStandardOutput() {
+    bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    int error = errno;
+    // A file system may report a failed write only when the file is closed.
+    if (std::fclose(stdout) != 0 && written) return false;
+    errno = error;
+    return written;
+}
+
 int WriteReports(const Comparison& comparison, bool json, const std::string& htmlFile) {
-    std::string report = json ? ComparisonJson(comparison) : ComparisonText(comparison);
+    // "-": the page on standard output, in place of the text report.
+    bool pageOut = htmlFile == "-";
+    std::string report = pageOut ? ComparisonHtml(comparison) : json ? ComparisonJson(comparison)
+                                                                     : ComparisonText(comparison);
     bool written = std::fwrite(report.data(), 1, report.size(), stdout) == report.size();
-    if (!htmlFile.empty()) {
+    if (!htmlFile.empty() && !pageOut) {
         std::ofstream html(htmlFile, std::ios::binary);
         html << ComparisonHtml(comparison);
         html.close();
         if (!html) return Fail(htmlFile + ": cannot be written");
     }
-    if (std::fflush(stdout) != 0 || !written || std::ferror(stdout))
+    if (!FinishStandardOutput() || !written)
         return Fail(std::string("cannot write the report: ") + std::strerror(errno));
     if (comparison.Refused == 0) return 0;
     std::fprintf(stderr, "vorn-fleet: %lu PCs refused\n", comparison.Refused);

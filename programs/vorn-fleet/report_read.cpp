@@ -250,7 +250,7 @@ bool ReadMovedPc(ReportReading& r, const Value& value, const std::string& path, 
 
 bool ReadComparison(ReportReading& r, const Value& report, Comparison* c) {
     if (!r.Object(report, "", Names({"pcs", "refused", "moved", "up", "down", "before", "after", "transitions", "list",
-                                     "movedPcs"})) ||
+                                     "movedPcs", "refusedPcs"})) ||
         !r.Count(report["pcs"], "pcs", &c->Pcs) || !r.Count(report["refused"], "refused", &c->Refused) ||
         !r.Count(report["moved"], "moved", &c->Moved) || !ReadUpDown(r, report["up"], "up", &c->Dx9Up, &c->Dx11Up) ||
         !ReadUpDown(r, report["down"], "down", &c->Dx9Down, &c->Dx11Down))
@@ -281,6 +281,23 @@ bool ReadComparison(ReportReading& r, const Value& report, Comparison* c) {
     c->FirstMoved.resize(listed);
     for (rapidjson::SizeType i = 0; i < moved.Size(); ++i)
         if (!ReadMovedPc(r, moved[i], ReportReading::Index("movedPcs", i), &c->FirstMoved[i])) return false;
+    // And its first refused PCs, as many as its list holds.
+    const Value& refused = report["refusedPcs"];
+    if (!r.Array(refused, "refusedPcs")) return false;
+    size_t refusedListed = std::min<unsigned long>(c->Refused, c->ListLimit);
+    if (refused.Size() != refusedListed)
+        return r.Refuse("refusedPcs", "lists " + std::to_string(refused.Size()) + " PCs, not " +
+                                          std::to_string(refusedListed) + " (the first " +
+                                          std::to_string(c->ListLimit) + " of the " + std::to_string(c->Refused) +
+                                          " refused)");
+    c->FirstRefused.resize(refusedListed);
+    for (rapidjson::SizeType i = 0; i < refused.Size(); ++i) {
+        std::string where = ReportReading::Index("refusedPcs", i);
+        if (!r.Object(refused[i], where, Names({"id", "message"})) ||
+            !r.Text(refused[i]["id"], where + ".id", &c->FirstRefused[i].Id) ||
+            !r.Text(refused[i]["message"], where + ".message", &c->FirstRefused[i].Message))
+            return false;
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "reports.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -81,8 +82,10 @@ std::string ComparisonText(const Comparison& c) {
     if (!c.FirstMoved.empty()) {
         text += Format("\nMoved PCs (the first %zu of %lu):\n", c.FirstMoved.size(), c.Moved);
         for (const MovedPc& pc : c.FirstMoved) {
-            text += "  " + pc.Id + ": " + LevelsText(pc.Before) + " -> " + LevelsText(pc.After) + "\n";
-            for (const std::string& line : pc.DifferingLines) text += "      " + line + "\n";
+            // Ids and lines are outside text shown on a terminal: its controls are escaped.
+            text += "  " + EscapeControlCharacters(pc.Id) + ": " + LevelsText(pc.Before) + " -> " +
+                    LevelsText(pc.After) + "\n";
+            for (const std::string& line : pc.DifferingLines) text += "      " + EscapeControlCharacters(line) + "\n";
         }
     }
     return text;

@@ -20,6 +20,10 @@ std::string ComparisonJson(const Comparison& comparison);
 std::string ComparisonHtml(const Comparison& comparison);
 
 // The text or, with `json`, the JSON report on standard output, and the page into `htmlFile`
-// unless it is empty. The exit status: 2 when a report could not be written, 1 when the
+// unless it is empty; with `htmlFile` "-", the page on standard output instead of the report. The exit status: 2 when a report could not be written, 1 when the
 // comparison refused PCs (each said on standard error), else 0.
 int WriteReports(const Comparison& comparison, bool json, const std::string& htmlFile);
+
+// Flushes and closes standard output: false, with errno set, when some of what was written to
+// it was lost. Nothing may be written to it afterwards.
+bool FinishStandardOutput();

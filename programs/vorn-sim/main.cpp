@@ -31,7 +31,8 @@ struct Options {
     bool English = false;  // the commentary rendered in English, UTF-8
 };
 
-bool ReadOptions(int argc, char** argv, Options* options) {
+// False, with what is wrong in *what, when the arguments are not those of the usage.
+bool ReadOptions(int argc, char** argv, Options* options, std::string* what) {
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         if (argument == "--utf8") {
@@ -39,18 +40,38 @@ bool ReadOptions(int argc, char** argv, Options* options) {
         } else if (argument == "--english") {
             options->English = true;
         } else if (argument == "--dir") {
-            if (i + 1 >= argc || argv[i + 1][0] == 0) return false;
+            if (i + 1 >= argc || argv[i + 1][0] == 0) {
+                *what = "--dir needs a folder";
+                return false;
+            }
             options->Directory = argv[++i];
         } else if (argument.size() > 1 && argument[0] == '-') {
+            *what = "unknown option " + argument;
             return false;
-        } else if (options->Profile.empty() && !argument.empty()) {
-            options->Profile = argument;
+        } else if (argument.empty()) {
+            *what = "an empty PROFILE";
+            return false;
+        } else if (!options->Profile.empty()) {
+            *what = "one PROFILE only, not also " + argument;
+            return false;
         } else {
-            return false;
+            options->Profile = argument;
         }
     }
-    return !options->Profile.empty() && !(options->Utf8 && options->English);
+    if (options->Profile.empty()) {
+        *what = "no PROFILE";
+        return false;
+    }
+    if (options->Utf8 && options->English) {
+        *what = "--utf8 or --english, not both";
+        return false;
+    }
+    return true;
 }
+
+// Text for standard error, where names and lines from outside are shown with their control
+// characters escaped.
+void Warn(const std::string& text) { std::fputs(EscapeControlCharacters(text).c_str(), stderr); }
 
 // Windows reads override files of any size; the check of one holds it in memory.
 const size_t kMaxOverrideFileBytes = 16u << 20;
@@ -61,11 +82,12 @@ const size_t kMaxOverrideFileBytes = 16u << 20;
 void WarnOfOverrideFiles(const std::string& folder) {
     for (const sim::OverrideFileName& name : sim::kOverrideFileNames) {
         std::string shown = folder.empty() ? name.InFolder : folder + "/" + name.InFolder;
+        Warn(sim::OverrideFolderWarning(name.InFolder, shown));
         FileReading file = ReadBoundedFile(name.InFolder, kMaxOverrideFileBytes);
         if (file.Result == FileReading::TooLarge)
-            std::fprintf(stderr, "%s: larger than %zu bytes, not checked\n", shown.c_str(), kMaxOverrideFileBytes);
+            Warn(shown + ": larger than " + std::to_string(kMaxOverrideFileBytes) + " bytes, not checked\n");
         if (file.Result != FileReading::Read) continue;  // missing or unreadable: the library reads no entry
-        std::fputs(sim::DescribeProfileFileWarnings(shown, sim::ProfileFileWarnings(file.Text)).c_str(), stderr);
+        Warn(sim::DescribeProfileFileWarnings(shown, sim::ProfileFileWarnings(file.Text)));
     }
 }
 
@@ -75,18 +97,19 @@ int main(int argc, char** argv) {
     Options options;
     if (IsHelpAsked(argc, argv)) return PrintUsage("vorn-sim", kUsage);
     if (IsVersionAsked(argc, argv)) return PrintVersion("vorn-sim");
-    if (!ReadOptions(argc, argv, &options)) {
-        std::fputs(kUsage, stderr);
+    std::string what;
+    if (!ReadOptions(argc, argv, &options, &what)) {
+        std::fprintf(stderr, "vorn-sim: %s\n%s", what.c_str(), kUsage);
         return 2;
     }
     // Read before changing directory, so that a relative profile path means what the user typed.
     ProfileReading reading = ReadProfile(options.Profile);
     if (!reading.Ok) {
-        std::fprintf(stderr, "%s\n", DescribeProfileError(reading.Error).c_str());
+        Warn(DescribeProfileError(reading.Error) + "\n");
         return 2;
     }
     if (!options.Directory.empty() && chdir(options.Directory.c_str()) != 0) {
-        std::fprintf(stderr, "vorn-sim: cannot enter %s: %s\n", options.Directory.c_str(), std::strerror(errno));
+        Warn("vorn-sim: cannot enter " + options.Directory + ": " + std::strerror(errno) + "\n");
         return 2;
     }
 
@@ -96,10 +119,12 @@ int main(int argc, char** argv) {
     unsigned short dx9Level = 0, dx11Level = 0;
     int result = VornLV(&dx9Level, &dx11Level);
     std::string commentary = sim::TakeOutput();
-    if (options.Utf8) commentary = GbkToUtf8(commentary);
-    if (options.English) commentary = commentary::ExplainCommentary(commentary);
+    // Without --utf8 or --english, the bytes of Vorn.dll as a game gets them; with either, a
+    // text for a terminal, where a board's name from the profile keeps no control character.
+    if (options.Utf8) commentary = EscapeControlCharacters(GbkToUtf8(commentary));
+    if (options.English) commentary = EscapeControlCharacters(commentary::ExplainCommentary(commentary));
     std::fwrite(commentary.data(), 1, commentary.size(), stdout);
     std::string line = commentary::ResultLine(result, dx9Level, dx11Level);
     std::fwrite(line.data(), 1, line.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    return FinishStandardOutput("vorn-sim");
 }

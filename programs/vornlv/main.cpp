@@ -13,6 +13,7 @@
 #include "explain.h"
 #include "json_lines.h"
 #include "options.h"
+#include "output_file.h"
 #include "profile.h"
 #include "result_line.h"
 #include "text_encoding.h"
@@ -46,7 +47,7 @@ Utf8Output StartUtf8Output() {
 }
 
 int EndUtf8Output(const Utf8Output& output) {
-    int status = fflush(stdout) == 0 ? 0 : 2;
+    int status = FinishStandardOutput("vornlv");
     if (output.ConsoleCodePage != 0) SetConsoleOutputCP(output.ConsoleCodePage);
     return status;
 }
@@ -79,11 +80,10 @@ int WriteProfile(const VornlvOptions& options) {
         WriteText(text);
         return EndUtf8Output(output);
     }
-    FILE* file = fopen(options.ProfileFile.c_str(), "wb");
-    bool written = file != NULL && fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (file != NULL && fclose(file) != 0) written = false;
-    if (!written) {
-        fprintf(stderr, "vornlv: cannot write %s: %s\n", options.ProfileFile.c_str(), strerror(errno));
+    // Whole or not at all: a full disk leaves no short profile that reads as a PC.
+    std::string why;
+    if (!WriteWholeFile(options.ProfileFile, text, &why)) {
+        fprintf(stderr, "vornlv: cannot write %s: %s\n", options.ProfileFile.c_str(), why.c_str());
         return 2;
     }
     return 0;
@@ -97,9 +97,9 @@ int GradeAsAGameWould() {
     fflush(stdout);
     int result = dll.VornLV(&dx9Level, &dx11Level);
     fputs(commentary::ResultLine(result, dx9Level, dx11Level).c_str(), stdout);
-    fflush(stdout);
+    int status = FinishStandardOutput("vornlv");
     FreeVorn(&dll);
-    return 0;
+    return status;
 }
 
 int GradeAndReport(const VornlvOptions& options) {
@@ -132,8 +132,7 @@ int GradeAndReport(const VornlvOptions& options) {
 
 int main(int argc, char** argv) {
     if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
-        fputs(kVornlvUsage, stdout);
-        return 0;
+        return PrintUsage("vornlv", kVornlvUsage);
     }
     VornlvOptions options;
     std::string what;

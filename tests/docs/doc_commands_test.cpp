@@ -38,7 +38,8 @@ std::vector<fs::path> Documents() {
     return pages;
 }
 
-// What a checkout holds after scripts/build beside its sources, made of this build's programs.
+// What a checkout holds after scripts/build beside its sources (of which the commands read
+// examples/ and overrides/), made of this build's programs.
 struct ReleaseFile {
     std::string Path;
     std::string Built;
@@ -54,7 +55,8 @@ const ReleaseFile kReleaseFiles[] = {
 };
 
 void LayCheckout(const fs::path& root) {
-    fs::copy(kSource / "examples", root / "examples", fs::copy_options::recursive);
+    for (const char* folder : {"examples", "overrides"})
+        fs::copy(kSource / folder, root / folder, fs::copy_options::recursive);
     for (const ReleaseFile& file : kReleaseFiles) {
         fs::create_directories((root / file.Path).parent_path());
         if (file.Program) fs::create_symlink(file.Built, root / file.Path);
@@ -138,6 +140,15 @@ bool IsPreset(const rapidjson::Document& presets, const char* kind, const std::s
     return false;
 }
 
+// vornlv.exe's command line, its first word the program.
+void ExpectVornlvTakes(std::vector<std::string> words, const std::string& where) {
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(&word[0]);
+    VornlvOptions options;
+    std::string what;
+    EXPECT_TRUE(ReadVornlvOptions((int)argv.size(), argv.data(), &options, &what)) << where << ": " << what;
+}
+
 TEST(ShownCommands, ThoseNotRunHereAskOnlyWhatTheirProgramsAccept) {
     rapidjson::Document presets;
     presets.Parse(ReadAll(kSource / "CMakePresets.json").c_str());
@@ -152,6 +163,13 @@ TEST(ShownCommands, ThoseNotRunHereAskOnlyWhatTheirProgramsAccept) {
                     continue;
                 case NotRun::Script: {
                     EXPECT_TRUE(Executable(kSource / part[0])) << where;
+                    if (part[0] == "scripts/wine-run") {
+                        // The Windows program it runs, with that program's own options.
+                        ASSERT_GT(part.size(), 1u) << where;
+                        EXPECT_EQ(part[1], "dist/win32/vornlv.exe") << where;
+                        ExpectVornlvTakes(std::vector<std::string>(part.begin() + 1, part.end()), where);
+                        break;
+                    }
                     std::string script = ReadAll(kSource / part[0]);
                     for (const std::string& word : part) {
                         if (word.rfind("--", 0) == 0) {
@@ -160,14 +178,9 @@ TEST(ShownCommands, ThoseNotRunHereAskOnlyWhatTheirProgramsAccept) {
                     }
                     break;
                 }
-                case NotRun::Vornlv: {
-                    std::vector<char*> argv;
-                    for (std::string& word : part) argv.push_back(&word[0]);
-                    VornlvOptions options;
-                    std::string what;
-                    EXPECT_TRUE(ReadVornlvOptions((int)argv.size(), argv.data(), &options, &what)) << where << ": " << what;
+                case NotRun::Vornlv:
+                    ExpectVornlvTakes(part, where);
                     break;
-                }
                 case NotRun::Build: {
                     bool build = std::find(part.begin(), part.end(), "--build") != part.end();
                     const char* kind = part[0] == "ctest" ? "testPresets" : build ? "buildPresets" : "configurePresets";

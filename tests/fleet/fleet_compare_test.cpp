@@ -5,6 +5,8 @@
 
 #include "comparison.h"
 #include "fleet_runner.h"
+#include "json_lines.h"
+#include "profile.h"
 
 namespace {
 
@@ -122,6 +124,77 @@ TEST_F(FleetCompare, CountsAndTransitionsAgreeWithGradingEachSet) {
     Outcome text = Fleet("compare --before " + Quoted(Folder("none")) + " --after " + Quoted(Folder("after")) + " " + input);
     EXPECT_NE(text.Out.find("400 PCs graded, 0 refused; " + std::to_string(moved.size()) + " moved"), std::string::npos)
         << text.Out;
+}
+
+// One PC whose DX11 level the 8 GB band's lower cap takes from 5 to 3, and a line that is no
+// PC: the counts, the direction of the move and the refusal, as literal values.
+TEST_F(FleetCompare, OnePcDownAndOneLineRefused) {
+    fs::create_directory(Folder("cap"));
+    WriteAll(Folder("cap") / "Tolkgameset.ini", "[BV]\n8gmax=3\n");
+    WriteAll(Folder("more.jsonl"), "{\"id\":\"bare\"}\nnot a PC\n");
+    std::string sets = " --before " + Quoted(Folder("none")) + " --after " + Quoted(Folder("cap")) + " ";
+    std::string rx580 = Quoted(std::string(VORN_SOURCE_DIR) + "/examples/rx580-8gb-i5-6600k-win10-64.ini");
+
+    Outcome one = Fleet("compare --json" + sets + rx580);
+    ASSERT_EQ(one.ExitCode, 0) << one.Err;
+    EXPECT_EQ(one.Out.substr(0, one.Out.find(",\"before\"")),
+              "{\"pcs\":1,\"refused\":0,\"moved\":1,\"up\":{\"dx9\":0,\"dx11\":0},\"down\":{\"dx9\":0,\"dx11\":1}");
+    rapidjson::Document report = ParseJson(one.Out);
+    EXPECT_EQ(report["before"]["dx11"]["5"].GetUint(), 1u);
+    EXPECT_EQ(report["after"]["dx11"]["3"].GetUint(), 1u);
+    // The system score line reads the same in both tiers; only its tier tells which moved.
+    auto linesOf = [](const rapidjson::Document& report) {
+        std::vector<std::string> lines;
+        for (const auto& line : report["movedPcs"][0]["lines"].GetArray()) lines.push_back(line.GetString());
+        return lines;
+    };
+    EXPECT_EQ(linesOf(report), (std::vector<std::string>{u8"-DX11: CPU,内存,系统评分:5", u8"+DX11: CPU,内存,系统评分:3"}));
+
+    // --english: the same lines in English, in each of the three reports.
+    fs::path page = Folder("english.html");
+    Outcome english = Fleet("compare --json --english --html " + Quoted(page.string()) + sets + rx580);
+    ASSERT_EQ(english.ExitCode, 0) << english.Err;
+    const std::vector<std::string> inEnglish = {"-DX11: Processor, memory and system score: 5",
+                                                "+DX11: Processor, memory and system score: 3"};
+    EXPECT_EQ(linesOf(ParseJson(english.Out)), inEnglish);
+    std::string html = ReadAll(page);
+    for (const std::string& line : inEnglish) EXPECT_NE(html.find(line), std::string::npos) << line;
+    Outcome englishText = Fleet("compare --english" + sets + rx580);
+    for (const std::string& line : inEnglish)
+        EXPECT_NE(englishText.Out.find("      " + line + "\n"), std::string::npos) << englishText.Out;
+
+    Outcome refused = Fleet("compare --json --html " + Quoted(Folder("refused.html")) + sets + rx580 + " " +
+                            Quoted(Folder("more.jsonl")));
+    EXPECT_EQ(refused.ExitCode, 1) << refused.Err;
+    EXPECT_EQ(refused.Out.substr(0, refused.Out.find(",\"up\"")), "{\"pcs\":2,\"refused\":1,\"moved\":1");
+    EXPECT_NE(refused.Err.find(Folder("more.jsonl").string() + ":2: "), std::string::npos) << refused.Err;
+    EXPECT_NE(refused.Err.find("vorn-fleet: 1 PCs refused"), std::string::npos) << refused.Err;
+    // The page lists it: the line's id and what is wrong with it.
+    std::string listed = "<tr><td class=\"id\">" + Folder("more.jsonl").string() + ":2</td><td class=\"message\">" +
+                         Folder("more.jsonl").string() + ":2: ";
+    EXPECT_NE(ReadAll(Folder("refused.html")).find(listed), std::string::npos) << ReadAll(Folder("refused.html"));
+
+    Outcome text = Fleet("compare" + sets + rx580);
+    EXPECT_NE(text.Out.find("1 PCs graded, 0 refused; 1 moved (100.0%): DX9C 0 up, 0 down; DX11 0 up, 1 down"),
+              std::string::npos)
+        << text.Out;
+}
+
+// An id is outside text: what a terminal would act on (a bell, an escape sequence) is shown
+// escaped in the text report, never passed to it.
+TEST_F(FleetCompare, ControlCharactersOfAnIdReachNoTerminal) {
+    fs::create_directory(Folder("cap"));
+    WriteAll(Folder("cap") / "Tolkgameset.ini", "[BV]\n8gmax=3\n");
+    ProfileReading rx580 = ReadProfile(std::string(VORN_SOURCE_DIR) + "/examples/rx580-8gb-i5-6600k-win10-64.ini");
+    ASSERT_TRUE(rx580.Ok);
+    WriteAll(Folder("bell.jsonl"), WriteJsonLine("\abell\x1b[31mred\x7f", rx580.Machine));
+
+    Outcome text = Fleet("compare --before " + Quoted(Folder("none")) + " --after " + Quoted(Folder("cap")) + " " +
+                         Quoted(Folder("bell.jsonl")));
+    ASSERT_EQ(text.ExitCode, 0) << text.Err;
+    EXPECT_NE(text.Out.find("  \\x07bell\\x1B[31mred\\x7F: "), std::string::npos) << text.Out;
+    EXPECT_EQ(text.Out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.Out.find('\a'), std::string::npos);
 }
 
 TEST(DifferingLines, ListsWhatOnlyOneSidePrintedInOrder) {

@@ -52,6 +52,41 @@ protected:
     }
 };
 
+// The checkout's example override sets (overrides/) move the examples their comments name, as
+// the documentation says, and no other: the defaults move none.
+TEST_F(FleetGrade, TheExampleOverrideSetsMoveOnlyTheExamplesTheyName) {
+    const std::string examples = std::string(VORN_SOURCE_DIR) + "/examples";
+    Outcome without = Fleet("grade --dir " + Quoted(Folder("none")) + " " + Quoted(examples));
+    ASSERT_EQ(without.ExitCode, 0) << without.Err;
+    struct Case {
+        const char* Set;
+        std::map<std::string, std::string> Moved;  // example -> "return dx9 dx11" with the set
+    };
+    const Case cases[] = {
+        {"defaults", {}},
+        {"legacy-gtx285", {{"gtx285-core2-q9550-win7-64.ini", "3 7 0"}}},
+        {"lower-8gb-cap", {{"rx580-8gb-i5-6600k-win10-64.ini", "3 10 3"}}},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = std::string(VORN_SOURCE_DIR) + "/overrides/" + c.Set;
+        Outcome with = Fleet("grade --dir " + Quoted(folder) + " " + Quoted(examples));
+        EXPECT_EQ(with.ExitCode, 0) << c.Set << ": " << with.Err;
+        EXPECT_EQ(with.Err, "") << c.Set;
+        std::vector<std::string> before = Lines(without.Out), after = Lines(with.Out);
+        ASSERT_EQ(after.size(), before.size()) << c.Set;
+        std::map<std::string, std::string> moved;
+        for (size_t i = 0; i < after.size(); ++i) {
+            rapidjson::Document b = ParseJson(before[i]), a = ParseJson(after[i]);
+            std::string levels = std::to_string(a["return"].GetInt()) + " " + std::to_string(a["dx9"].GetUint()) + " " +
+                                 std::to_string(a["dx11"].GetUint());
+            std::string was = std::to_string(b["return"].GetInt()) + " " + std::to_string(b["dx9"].GetUint()) + " " +
+                              std::to_string(b["dx11"].GetUint());
+            if (levels != was) moved[fs::path(a["id"].GetString()).filename().string()] = levels;
+        }
+        EXPECT_EQ(moved, c.Moved) << c.Set;
+    }
+}
+
 TEST_F(FleetGrade, EveryExampleGradesAsVornSimGradesItAndAsItsPinnedResult) {
     std::vector<std::string> examples = Examples();
     ASSERT_GE(examples.size(), 10u);
@@ -181,15 +216,37 @@ TEST_F(FleetGrade, AnOverrideFolderThatIsNotThereGradesNothing) {
     }
 }
 
+// Each says what is wrong on its first line, then the usage.
 TEST_F(FleetGrade, BadArgumentsGradeNothing) {
-    for (const char* arguments : {"", "grade", "grade --dir", "grade examples", "compare --before a examples",
-                                  "grade --dir a --jobs 0 examples", "grade --dir a --html x examples", "rate --dir a x",
-                                  "merge", "merge --jobs 2 r.json", "merge --dir a r.json", "merge --list 100001 r.json"}) {
-        SCOPED_TRACE(arguments);
-        Outcome run = Fleet(arguments);
+    struct Case {
+        const char* Arguments;
+        const char* FirstLine;
+    };
+    const Case cases[] = {
+        {"", "no command: grade, compare, check or merge"},
+        {"rate --dir a x", "unknown command rate: grade, compare, check or merge"},
+        {"grade", "no INPUT"},
+        {"grade --dir", "--dir needs a folder"},
+        {"grade examples", "grade needs --dir DIR"},
+        {"grade --dir a '' examples", "an empty argument"},
+        {"grade --dir a --colour examples", "unknown option --colour"},
+        {"compare --before a examples", "compare needs --before DIR and --after DIR"},
+        {"grade --dir a --jobs 0 examples", "--jobs takes a whole number from 1 to 1024, not 0"},
+        {"grade --dir a --jobs 1025 examples", "--jobs takes a whole number from 1 to 1024, not 1025"},
+        {"grade --dir a --html x examples", "--html is no option of grade"},
+        {"merge", "no REPORT"},
+        {"merge --jobs 2 r.json", "--jobs is no option of merge"},
+        {"merge --dir a r.json", "--dir is no option of merge"},
+        {"merge --list 100001 r.json", "--list takes a whole number from 0 to 100000, not 100001"},
+        {"compare --before a --after b --list", "--list needs a whole number from 0 to 100000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Arguments);
+        Outcome run = Fleet(c.Arguments);
         EXPECT_EQ(run.ExitCode, 2);
         EXPECT_EQ(run.Out, "");
-        EXPECT_NE(run.Err.find("usage:"), std::string::npos);
+        EXPECT_EQ(run.Err.substr(0, run.Err.find('\n')), "vorn-fleet: " + std::string(c.FirstLine));
+        EXPECT_NE(run.Err.find("\nusage: vorn-fleet grade "), std::string::npos) << run.Err;
     }
 }
 

@@ -100,6 +100,8 @@ std::vector<Case> Cases() {
         {"a last line without a line break", "{\"id\": \"a\"}\n{\"id\": \"last\"}"},
         {"a last line of a CR", "{\"id\": \"a\"}\n\r"},
         {"a NUL in a line", std::string("{\"id\": \"a\0b\"}\n{}\n", 17)},
+        {"a byte order mark", "\xEF\xBB\xBF{\"id\": \"a\"}\r\n\xEF\xBB\xBF{\"id\": \"b\"}\n"},
+        {"a byte order mark on a blank line", "\xEF\xBB\xBF \n{\"id\": \"a\"}\n"},
         {"thousands of lines, blank and CRLF among them", many},
         {"lines about the bound", longLines},
         {"long lines across reads", straddling},

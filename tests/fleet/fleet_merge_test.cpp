@@ -20,6 +20,19 @@ std::string Written(const rapidjson::Document& document) {
     return std::string(buffer.GetString()) + "\n";
 }
 
+// A report without its list of refused PCs, which each shard names by its own file and line.
+std::string WithoutRefusedList(const std::string& report) {
+    rapidjson::Document document = ParseJson(report);
+    document.RemoveMember("refusedPcs");
+    return Written(document);
+}
+
+std::string PageWithoutRefusedList(const std::string& page) {
+    size_t start = page.find("<section id=\"refused\">");
+    if (start == std::string::npos) return page;
+    return page.substr(0, start) + page.substr(page.find("</section>", start));
+}
+
 class FleetMerge : public FleetTest {
 protected:
     void SetUp() override {
@@ -81,15 +94,24 @@ TEST_F(FleetMerge, ShardsComparedOneByOneAddUpToTheReportOfTheWhole) {
                                Join({shardA, shardB, shardC}));
         EXPECT_EQ(merged.ExitCode, 1) << merged.Err;
         EXPECT_EQ(merged.Err, "vorn-fleet: 1 PCs refused\n");
-        EXPECT_EQ(merged.Out, whole.Out);
-        EXPECT_EQ(ReadAll(Folder("merged.html")), ReadAll(Folder("whole.html")));
+        EXPECT_EQ(WithoutRefusedList(merged.Out), WithoutRefusedList(whole.Out));
+        EXPECT_EQ(PageWithoutRefusedList(ReadAll(Folder("merged.html"))),
+                  PageWithoutRefusedList(ReadAll(Folder("whole.html"))));
+        // The refused PC as its shard named it: the second line of b.jsonl.
+        rapidjson::Document mergedReport = ParseJson(merged.Out);
+        ASSERT_EQ(mergedReport["refusedPcs"].Size(), list > 0 ? 1u : 0u);
+        if (list > 0) {
+            EXPECT_EQ(std::string(mergedReport["refusedPcs"][0]["id"].GetString()), b + ":2");
+            EXPECT_EQ(std::string(mergedReport["refusedPcs"][0]["message"].GetString()).rfind(b + ":2: ", 0), 0u);
+            EXPECT_NE(ReadAll(Folder("merged.html")).find("<td class=\"id\">" + b + ":2</td>"), std::string::npos);
+        }
 
         // The same from the reports one a line, as parallel --keep-order writes them, on
         // standard input; from a merge of merges; and as text for a terminal.
         std::string reports = ReadAll(shardA) + ReadAll(shardB) + ReadAll(shardC);
-        EXPECT_EQ(Fleet("merge --json" + n + " -", reports).Out, whole.Out);
+        EXPECT_EQ(Fleet("merge --json" + n + " -", reports).Out, merged.Out);
         WriteAll(Folder("ab.json"), Fleet("merge --json" + n + " " + Join({shardA, shardB})).Out);
-        EXPECT_EQ(Fleet("merge --json" + n + " " + Join({Folder("ab.json").string(), shardC})).Out, whole.Out);
+        EXPECT_EQ(Fleet("merge --json" + n + " " + Join({Folder("ab.json").string(), shardC})).Out, merged.Out);
         Outcome text = Fleet("merge" + n + " -", reports);
         EXPECT_EQ(text.Out, Fleet("compare" + n + Sets() + " " + Quoted(Folder("all.jsonl"))).Out);
     }
@@ -98,8 +120,8 @@ TEST_F(FleetMerge, ShardsComparedOneByOneAddUpToTheReportOfTheWhole) {
     std::vector<std::string> longer = {Report("a20.json", "--list 20 " + Quoted(a)),
                                        Report("b20.json", "--list 20 " + Quoted(b)),
                                        Report("c20.json", "--list 20 " + Quoted(c))};
-    EXPECT_EQ(Fleet("merge --json --list 5 " + Join(longer)).Out,
-              Fleet("compare --json --list 5" + Sets() + " " + Quoted(Folder("all.jsonl"))).Out);
+    EXPECT_EQ(WithoutRefusedList(Fleet("merge --json --list 5 " + Join(longer)).Out),
+              WithoutRefusedList(Fleet("compare --json --list 5" + Sets() + " " + Quoted(Folder("all.jsonl"))).Out));
 }
 
 TEST_F(FleetMerge, ReportsOfOtherOverrideFilesOrShorterListsAreRefused) {
@@ -195,6 +217,7 @@ TEST_F(FleetMerge, ReportsCompareCannotHaveWrittenAreRefusedByFileLineAndField) 
          "movedPcs[0]: the same levels before and after: not a moved PC"},
         {InJson([](R r, A) { r["movedPcs"].PopBack(); }), "movedPcs: lists 1 PCs, not 2 (the first 2 of the " + moved},
         {InJson([](R r, A) { r["list"] = 100001; }), "list: not a length of the list (0 to 100000)"},
+        {InJson([](R r, A) { r["refused"] = 1; }), "refusedPcs: lists 0 PCs, not 1 (the first 2 of the 1 refused)"},
         {InJson([](R r, A a) { r["after"]["files"]["evalPerformance.ini"].SetString("391F", a); }),
          "after.files.evalPerformance.ini: not a SHA-256 (64 lower-case hexadecimal digits)"},
     };

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <map>
+#include <set>
 
 #include "fleet_runner.h"
+#include "reports.h"
 
 namespace {
 
@@ -18,6 +20,30 @@ std::string FindChromium() {
     return "chromium";
 }
 
+// Measures the page as Chromium lays it out: each bar's height, the box of each text of each
+// chart, how wide the page is against the window, and the rows of the refused PCs.
+const char kMeasure[] = R"(<script>
+const bars = [], labels = [];
+document.querySelectorAll('figure.chart').forEach((chart, index) => {
+  for (const bar of chart.querySelectorAll('rect.bar'))
+    bars.push({tier: chart.dataset.tier, set: chart.dataset.set, level: bar.dataset.level,
+               height: bar.getBoundingClientRect().height});
+  for (const text of chart.querySelectorAll('svg text')) {
+    const box = text.getBoundingClientRect();
+    labels.push({chart: index, text: text.textContent, left: box.left, right: box.right, top: box.top,
+                 bottom: box.bottom});
+  }
+});
+const refused = [...document.querySelectorAll('table.refused tr')].slice(1).map(row => row.innerText);
+const out = document.createElement('pre');
+out.id = 'measured';
+out.textContent = JSON.stringify({bars, labels, refused, charts: document.querySelectorAll('figure.chart').length,
+  pageWidth: document.documentElement.scrollWidth, windowWidth: window.innerWidth,
+  empty: document.querySelector('p.empty') ? document.querySelector('p.empty').innerText : ''});
+document.body.appendChild(out);
+</script>
+)";
+
 class RenderedReport : public FleetTest {
 protected:
     // Chromium's own sandbox does not start for root; the project's users are not root.
@@ -28,20 +54,35 @@ protected:
         if (geteuid() == 0) flags += " --no-sandbox";
         return Quoted(FindChromium()) + flags + " " + arguments;
     }
-};
 
-const char kMeasure[] = R"(<script>
-const bars = [];
-for (const chart of document.querySelectorAll('figure.chart'))
-  for (const bar of chart.querySelectorAll('rect.bar'))
-    bars.push({tier: chart.dataset.tier, set: chart.dataset.set, level: bar.dataset.level,
-               height: bar.getBoundingClientRect().height});
-const out = document.createElement('pre');
-out.id = 'measured';
-out.textContent = JSON.stringify(bars);
-document.body.appendChild(out);
-</script>
-)";
+    // The page rendered in a window 1200 pixels wide, measured.
+    rapidjson::Document Measure(const std::string& html, const std::string& name) const {
+        std::string measuring = html;
+        measuring.insert(measuring.rfind("</body>"), kMeasure);
+        WriteAll(Folder(name), measuring);
+        Outcome dom =
+            Shell(Chromium("--window-size=1200,2400 --dump-dom " + Quoted("file://" + Folder(name).string())));
+        EXPECT_EQ(dom.ExitCode, 0) << dom.Err;
+        size_t start = dom.Out.find("<pre id=\"measured\">");
+        if (start == std::string::npos) {
+            ADD_FAILURE() << "the page did not render: " << dom.Err;
+            return ParseJson("{}");
+        }
+        start += std::strlen("<pre id=\"measured\">");
+        return ParseJson(dom.Out.substr(start, dom.Out.find("</pre>", start) - start));
+    }
+
+    // A screenshot of the page in the artefacts, and the page beside it, for a person to look at.
+    void Screenshot(const fs::path& page, const std::string& name) const {
+        fs::path screenshot = fs::path(VORN_ARTEFACT_DIR) / name;
+        fs::create_directories(screenshot.parent_path());
+        fs::copy_file(page, fs::path(screenshot).replace_extension(".html"), fs::copy_options::overwrite_existing);
+        Outcome shot = Shell(Chromium("--window-size=1200,2400 --screenshot=" + Quoted(screenshot.string()) + " " +
+                                      Quoted("file://" + page.string())));
+        EXPECT_EQ(shot.ExitCode, 0) << shot.Err;
+        EXPECT_GT(fs::exists(screenshot) ? fs::file_size(screenshot) : 0, 10000u);
+    }
+};
 
 TEST_F(RenderedReport, EveryBarIsAsTallAsItsCount) {
     fs::create_directory(Folder("after"));
@@ -62,16 +103,9 @@ TEST_F(RenderedReport, EveryBarIsAsTallAsItsCount) {
     EXPECT_EQ(html.find(" href="), std::string::npos);
     EXPECT_EQ(html.find("<script"), std::string::npos);
 
-    std::string measuring = html;
-    measuring.insert(measuring.rfind("</body>"), kMeasure);
-    WriteAll(Folder("measure.html"), measuring);
-    Outcome dom = Shell(Chromium("--dump-dom " + Quoted("file://" + Folder("measure.html").string())));
-    ASSERT_EQ(dom.ExitCode, 0) << dom.Err;
-    size_t start = dom.Out.find("<pre id=\"measured\">");
-    ASSERT_NE(start, std::string::npos) << "the page did not render: " << dom.Err;
-    start += std::strlen("<pre id=\"measured\">");
-    std::string measured = dom.Out.substr(start, dom.Out.find("</pre>", start) - start);
-    rapidjson::Document bars = ParseJson(measured);
+    rapidjson::Document measured = Measure(html, "measure.html");
+    ASSERT_TRUE(measured.IsObject() && measured.HasMember("bars"));
+    const rapidjson::Value& bars = measured["bars"];
     ASSERT_TRUE(bars.IsArray());
 
     // Per tier: the tallest count of both sets, and the tallest bar drawn.
@@ -97,12 +131,167 @@ TEST_F(RenderedReport, EveryBarIsAsTallAsItsCount) {
             << tier << " " << bar["set"].GetString() << " level " << bar["level"].GetString();
     }
 
-    fs::path screenshot = fs::path(VORN_ARTEFACT_DIR) / "fleet-compare-report.png";
-    fs::create_directories(screenshot.parent_path());
-    Outcome shot = Shell(Chromium("--window-size=1200,2400 --screenshot=" + Quoted(screenshot.string()) + " " +
-                              Quoted("file://" + page.string())));
-    EXPECT_EQ(shot.ExitCode, 0) << shot.Err;
-    EXPECT_GT(fs::exists(screenshot) ? fs::file_size(screenshot) : 0, 10000u);
+    Screenshot(page, "fleet-compare-report.png");
+}
+
+// A comparison of some five million PCs, as a large export gives: counts near a million side by
+// side, changes of thousands, a long id, refused PCs beyond the list.
+Comparison MillionsOfPcs() {
+    Comparison c;
+    c.BeforeSet.Folder = "without";
+    c.AfterSet.Folder = "sample";
+    const unsigned long dx9[] = {1203, 5, 88412, 240511, 911269, 747884, 792328, 1034567, 999999, 563210, 120000};
+    const long dx9Change[] = {-13, -5, -8412, -10511, -11269, 12116, 7672, 5433, 10001, 16790, -21802};
+    const unsigned long dx11[] = {1500000, 12, 912345, 1088888, 654321, 400000, 300000, 200000, 100000, 343622};
+    const long dx11Change[] = {-120000, 7, 30000, 40000, -5, 25000, 10000, 9998, 5000, 0};
+    for (unsigned level = 0; level < 11; ++level) {
+        c.Pcs += dx9[level];
+        c.Before.Dx9[level] = dx9[level];
+        c.After.Dx9[level] = (unsigned long)((long)dx9[level] + dx9Change[level]);
+    }
+    for (unsigned level = 0; level < 10; ++level) {
+        c.Before.Dx11[level] = dx11[level];
+        c.After.Dx11[level] = (unsigned long)((long)dx11[level] + dx11Change[level]);
+    }
+    c.Before.Return = {{0, 1203}, {1, 250000}, {3, c.Pcs - 251203}};
+    c.After.Return = {{0, 1190}, {1, 250000}, {3, c.Pcs - 251190}};
+    c.Dx9Transitions = {{{4, 5}, 11269}, {{2, 3}, 8412}, {{10, 9}, 21802}};
+    c.Dx11Transitions = {{{0, 2}, 120000}, {{4, 3}, 5}};
+    c.Moved = 123456;
+    c.Dx9Up = 101234, c.Dx9Down = 22222, c.Dx11Up = 120000, c.Dx11Down = 5;
+    c.Refused = 1234;
+    MovedPc pc;
+    pc.Id = "players-2026-12/" + std::string(300, 'x') + ".ini";
+    pc.Before = {3, 4, 0}, pc.After = {3, 5, 0};
+    pc.DifferingLines = {"-DX9C: DX9C graphics score: 4", "+DX9C: DX9C graphics score: 5",
+                         "-DX11: Memory type GDDR3\tMaxwell-architecture card" + std::string(200, '!')};
+    c.FirstMoved = {pc};
+    pc.Id = "pc-000017";
+    c.FirstMoved.push_back(pc);
+    c.FirstRefused = {{"players.jsonl:17", "players.jsonl:17: bad JSON: Invalid value. (at byte 1)"},
+                      {"players.jsonl:" + std::string(200, '9'), "players.jsonl:99: not a whole number"}};
+    return c;
+}
+
+// The labels of each chart, none overlapping another.
+void ExpectNoLabelsOverlap(const rapidjson::Value& labels) {
+    for (rapidjson::SizeType i = 0; i < labels.Size(); ++i)
+        for (rapidjson::SizeType j = i + 1; j < labels.Size(); ++j) {
+            const rapidjson::Value &a = labels[i], &b = labels[j];
+            if (a["chart"].GetInt() != b["chart"].GetInt()) continue;
+            bool apart = a["right"].GetDouble() <= b["left"].GetDouble() ||
+                         b["right"].GetDouble() <= a["left"].GetDouble() ||
+                         a["bottom"].GetDouble() <= b["top"].GetDouble() ||
+                         b["bottom"].GetDouble() <= a["top"].GetDouble();
+            EXPECT_TRUE(apart) << "chart " << a["chart"].GetInt() << ": \"" << a["text"].GetString() << "\" meets \""
+                               << b["text"].GetString() << "\"";
+        }
+}
+
+TEST_F(RenderedReport, MillionsOfPcsReadWell) {
+    Comparison c = MillionsOfPcs();
+    std::string html = ComparisonHtml(c);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find(" src="), std::string::npos);
+    EXPECT_EQ(html.find(" href="), std::string::npos);
+    rapidjson::Document measured = Measure(html, "millions.html");
+    ASSERT_TRUE(measured.IsObject() && measured.HasMember("labels"));
+    EXPECT_EQ(measured["charts"].GetInt(), 6);
+    const rapidjson::Value& labels = measured["labels"];
+    ASSERT_GT(labels.Size(), 100u);
+    ExpectNoLabelsOverlap(labels);
+
+    // Counts, changes and the scale with thousands separators.
+    std::set<std::string> texts;
+    for (const auto& label : labels.GetArray()) texts.insert(label["text"].GetString());
+    for (const char* shown : {"911,269", "1,034,567", "1,500,000", "+10,001", "-120,000", "+7", "0", "1,000,000"})
+        EXPECT_TRUE(texts.count(shown)) << shown;
+
+    // Each bar as tall as its count, on one scale for both sets of a tier.
+    std::map<std::string, double> tallestCount, tallestBar;
+    auto countOf = [&c](const rapidjson::Value& bar) -> double {
+        const Distribution& d = std::string(bar["set"].GetString()) == "before" ? c.Before : c.After;
+        std::string tier = bar["tier"].GetString();
+        int level = std::stoi(bar["level"].GetString());
+        if (tier == "return") return d.Return.count(level) ? d.Return.at(level) : 0;
+        const auto& counts = tier == "dx9" ? d.Dx9 : d.Dx11;
+        return counts.count(level) ? counts.at(level) : 0;
+    };
+    for (const auto& bar : measured["bars"].GetArray()) {
+        std::string tier = bar["tier"].GetString();
+        tallestCount[tier] = std::max(tallestCount[tier], countOf(bar));
+        tallestBar[tier] = std::max(tallestBar[tier], bar["height"].GetDouble());
+    }
+    EXPECT_EQ(measured["bars"].Size(), 2u * (11 + 10 + 3));
+    for (const auto& bar : measured["bars"].GetArray()) {
+        std::string tier = bar["tier"].GetString();
+        ASSERT_GT(tallestBar[tier], 100.0) << tier;
+        EXPECT_NEAR(bar["height"].GetDouble(), countOf(bar) / tallestCount[tier] * tallestBar[tier], 0.5)
+            << tier << " " << bar["set"].GetString() << " level " << bar["level"].GetString();
+    }
+
+    // The long id and lines wrap inside the page; the refused PCs are listed, the first of them.
+    EXPECT_LE(measured["pageWidth"].GetInt(), measured["windowWidth"].GetInt());
+    ASSERT_EQ(measured["refused"].Size(), 2u);
+    EXPECT_NE(std::string(measured["refused"][0].GetString()).find("players.jsonl:17: bad JSON"), std::string::npos);
+    EXPECT_NE(html.find("The first 2 of 1,234."), std::string::npos);
+    EXPECT_NE(html.find("123,456 moved"), std::string::npos);
+    EXPECT_NE(html.find("only DX9C was graded: Windows major version 5 (XP)"), std::string::npos);
+    WriteAll(Folder("millions-page.html"), html);
+    Screenshot(Folder("millions-page.html"), "fleet-compare-report-1e6.png");
+}
+
+// No PC graded: one line that says so, and the refused PCs when there are some; no charts.
+TEST_F(RenderedReport, AnEmptyRunSaysSoInsteadOfCharting) {
+    const struct {
+        unsigned long Refused;
+        const char* Says;
+    } cases[] = {
+        {0, "No PC was graded: the input held no descriptions. There is nothing to chart."},
+        {1, "No PC was graded: every description was refused. There is nothing to chart."},
+    };
+    for (const auto& run : cases) {
+        Comparison c;
+        c.Refused = run.Refused;
+        if (run.Refused) c.FirstRefused = {{"pcs.jsonl:1", "pcs.jsonl:1: bad JSON: Invalid value. (at byte 1)"}};
+        std::string html = ComparisonHtml(c);
+        rapidjson::Document measured = Measure(html, "empty.html");
+        ASSERT_TRUE(measured.IsObject() && measured.HasMember("charts"));
+        EXPECT_EQ(measured["charts"].GetInt(), 0);
+        EXPECT_EQ(std::string(measured["empty"].GetString()), run.Says);
+        EXPECT_EQ(measured["refused"].Size(), run.Refused);
+        EXPECT_EQ(html.find("<table class=\"heat\""), std::string::npos);
+        EXPECT_EQ(html.find("Moved PCs"), std::string::npos);
+        if (run.Refused) {
+            WriteAll(Folder("empty-page.html"), html);
+            Screenshot(Folder("empty-page.html"), "fleet-compare-report-refused-only.png");
+        }
+    }
+}
+
+// What the page shows of a PC is the PC's, never markup: ids, commentary lines and folders
+// reach the page escaped.
+TEST(ComparisonPage, EscapesWhatComesFromThePcsAndTheSets) {
+    Comparison c;
+    c.BeforeSet.Folder = "old<i>";
+    c.AfterSet.Folder = "new&\"";
+    Levels before, after;
+    before.Return = after.Return = 3;
+    before.Dx9 = 5, after.Dx9 = 6;
+    CountPc(c, before, after);
+    c.Moved = 1;
+    MovedPc pc;
+    pc.Id = "<b>PC</b> & 'co'";
+    pc.Before = before, pc.After = after;
+    pc.DifferingLines = {"-DX9C: <script>x</script>"};
+    c.FirstMoved.push_back(pc);
+    std::string html = ComparisonHtml(c);
+    EXPECT_NE(html.find("<td class=\"id\">&lt;b&gt;PC&lt;/b&gt; &amp; &#39;co&#39;</td>"), std::string::npos) << html;
+    EXPECT_NE(html.find("-DX9C: &lt;script&gt;x&lt;/script&gt;"), std::string::npos) << html;
+    EXPECT_NE(html.find("Before: old&lt;i&gt;"), std::string::npos) << html;
+    EXPECT_NE(html.find("After: new&amp;&quot;"), std::string::npos) << html;
+    EXPECT_EQ(html.find("<b>"), std::string::npos);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
 }
 
 }  // namespace

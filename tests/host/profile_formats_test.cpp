@@ -118,7 +118,11 @@ std::vector<Refusal> Refusals() {
         {"{\"Memory\": {}} x", "bad JSON: The document root must not be followed by other values. (at byte 16)"},
         {"{\"id\": \"\xC0\xAF\"}", "bad JSON: Invalid encoding in string. (at byte 9)"},
         {std::string("{\"id\": \"a\0\"}", 12), "bad JSON: a NUL byte"},
-        {"{\"id\": \"a\tb\"}", "bad JSON: Invalid escape character in string. (at byte 10)"},
+        {"{\"id\": \"a\tb\"}", "bad JSON: control character in a string (at byte 10)"},
+        {"{\"id\": \"\x01\"}", "bad JSON: control character in a string (at byte 9)"},
+        {"{\"Memory\": {\"TotalPhysBytes\": \"\x1b\"}}", "bad JSON: control character in a string (at byte 32)"},
+        {"{\"id\": \"a\\qb\"}", "bad JSON: Invalid escape character in string. (at byte 10)"},
+        {"\xEF\xBB\xBF{\"id\": \"pc-1\"}", "bad JSON: Invalid value. (at byte 1)"},  // a BOM starts no line but the first
         {"{\"Memory\": {\"TotalPhysBytes\": 1x}}", "bad JSON: Missing a comma or '}' after an object member. (at byte 32)"},
         {"{\"Graphics\": {}}", "unknown section [Graphics]"},
         {"{\"Graph\\u0007ics\": {}}", "unknown section [Graph\\x07ics]"},
@@ -144,8 +148,19 @@ std::vector<Refusal> Refusals() {
          "TotalPhysBytes in [Memory]: 18446744073709551616 is out of range (0 to 0xFFFFFFFFFFFFFFFF)"},
         {"{\"NVAPI\": {\"ClockStatus\": 2147483648}}",
          "ClockStatus in [NVAPI]: 2147483648 is out of range (-2147483648 to 2147483647)"},
-        {"{\"GINF\": {\"BusWidthBits\": -1}}", "BusWidthBits in [GINF]: not a number: -1"},
-        {"{\"Processor\": {\"MHz\": 3.5}}", "MHz in [Processor]: not a number: 3.5"},
+        {"{\"GINF\": {\"BusWidthBits\": -1}}", "BusWidthBits in [GINF]: -1 is out of range (0 to 0xFFFFFFFF)"},
+        {"{\"Memory\": {\"TotalPhysBytes\": -1}}",
+         "TotalPhysBytes in [Memory]: -1 is out of range (0 to 0xFFFFFFFFFFFFFFFF)"},
+        {"{\"Direct3D9\": {\"VendorId\": \"-2\"}}", "VendorId in [Direct3D9]: -2 is out of range (0 to 0xFFFF)"},
+        {"{\"Direct3D9\": {\"VendorId\": \"-0\"}}", "VendorId in [Direct3D9]: not a number: -0"},
+        {"{\"Processor\": {\"MHz\": 3.5}}", "MHz in [Processor]: not a whole number: 3.5"},
+        {"{\"Memory\": {\"TotalPhysBytes\": 8.0}}", "TotalPhysBytes in [Memory]: not a whole number: 8.0"},
+        {"{\"Memory\": {\"TotalPhysBytes\": 1e10}}", "TotalPhysBytes in [Memory]: not a whole number: 1e10"},
+        {"{\"Memory\": {\"TotalPhysBytes\": 2E+3}}", "TotalPhysBytes in [Memory]: not a whole number: 2E+3"},
+        {"{\"NVAPI\": {\"ClockStatus\": -1.5e-2}}", "ClockStatus in [NVAPI]: not a whole number: -1.5e-2"},
+        {"{\"Processor\": {\"MHz\": \"-\"}}", "MHz in [Processor]: not a number: -"},
+        {"{\"Processor\": {\"MHz\": \"e\"}}", "MHz in [Processor]: not a number: e"},
+        {"{\"Processor\": {\"MHz\": \"1-2\"}}", "MHz in [Processor]: not a number: 1-2"},
         {"{\"Processor\": {\"MHz\": \" 3500\"}}", "MHz in [Processor]: not a number:  3500"},
         {"{\"NVAPI\": {\"GpuCount\": \"\"}}", "GpuCount in [NVAPI]: no value"},
         {"{\"Direct3D9\": {\"CreateDevice\": \"maybe\\u0001\\n\"}}",
@@ -204,6 +219,30 @@ TEST(ProfileFormats, AStreamReportsEachBadLineAndReadsAllTheOthers) {
     ASSERT_TRUE(last.Ok) << DescribeProfileError(last.Error);
     EXPECT_EQ(last.Id, "pcs.jsonl:" + std::to_string(line + 2));
     EXPECT_EQ(last.Machine.Kernel.TotalPhysBytes, 42u);
+}
+
+// A file saved by a Windows editor starts with a UTF-8 byte order mark: it is skipped there,
+// and only there.
+TEST(ProfileFormats, AByteOrderMarkStartingTheStreamIsSkipped) {
+    const struct {
+        std::string Text;
+        std::vector<std::string> Read;  // each PC's id, or the message of a refused one
+    } cases[] = {
+        {"\xEF\xBB\xBF{\"id\": \"pc-1\"}\n{\"id\": \"pc-2\"}\n", {"pc-1", "pc-2"}},
+        {"\xEF\xBB\xBF{\"id\": \"pc-1\"}\r\n", {"pc-1"}},
+        {"\xEF\xBB\xBF\n{\"id\": \"pc-2\"}\n", {"pc-2"}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF{}\n", {"pcs.jsonl:1: bad JSON: Invalid value. (at byte 1)"}},
+        {"\xEF\xBB{}\n", {"pcs.jsonl:1: bad JSON: Invalid value. (at byte 1)"}},
+        {"{}\n\xEF\xBB\xBF{}\n", {"pcs.jsonl:1", "pcs.jsonl:2: bad JSON: Invalid value. (at byte 1)"}},
+    };
+    for (const auto& c : cases) {
+        std::istringstream stream(c.Text);
+        JsonLinesReader reader = StartJsonLines(stream, "pcs.jsonl");
+        std::vector<std::string> read;
+        PcReading pc;
+        while (ReadNextPc(reader, &pc)) read.push_back(pc.Ok ? pc.Id : DescribeProfileError(pc.Error));
+        EXPECT_EQ(read, c.Read) << c.Text;
+    }
 }
 
 // Filled out to exactly `bytes` with a comment (INI) or a long id (JSON).

@@ -223,6 +223,34 @@ TEST_F(VornExplainProgram, NamesEachLineItPassesThroughUnread) {
                            ":3: line longer than 65536 bytes, passed through unread\n");
 }
 
+// Each line break a Windows text tool knows ends a line; whatever a line holds, no control
+// character of it reaches the terminal, neither in what is printed nor in the file's name.
+TEST_F(VornExplainProgram, EndsLinesAtEveryLineBreakAndEscapesControlCharacters) {
+    struct Case {
+        std::string Input, Out, Err;
+        int ExitCode;
+    };
+    const std::string unread = ": no text of the library, passed through unread\n";
+    const Case cases[] = {
+        {"DX9C显卡评分:2\rCPU,内存,系统评分:6\r", "DX9C graphics score: 2\nProcessor, memory and system score: 6\n", "", 0},
+        {"DX9C显卡评分:2\r\rCPU,内存,系统评分:6", "DX9C graphics score: 2\n\nProcessor, memory and system score: 6", "",
+         0},
+        {"DX9C显卡评分:2\r\nCPU,内存,系统评分:6\n", "DX9C graphics score: 2\nProcessor, memory and system score: 6\n", "", 0},
+        {"\x1b[31mred\x07\x7f\ttab\n", "?? \\x1B[31mred\\x07\\x7F\ttab\n", "stdin:1" + unread, 1},
+        {"本机为 \x1b]0;title\x07 显卡\n", "This PC has a \\x1B]0;title\\x07 graphics card\n", "", 0},
+        {std::string("a\0b\x01\x1f", 5) + "\n", "?? a\\x00b\\x01\\x1F\n", "stdin:1" + unread, 1},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = Explain("", c.Input);
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Input;
+        EXPECT_EQ(run.Out, c.Out) << c.Input;
+        EXPECT_EQ(run.Err, c.Err) << c.Input;
+    }
+    fs::path named = Write("a\x1b[2Jb", "no commentary\n");
+    ProgramRun run = Explain(test_support::Quoted(named.string()));
+    EXPECT_EQ(run.Err, (scratch_ / "a\\x1B[2Jb").string() + ":1" + unread);
+}
+
 TEST_F(VornExplainProgram, RefusesWhatIsNoCommentaryAndPrintsNothing) {
     const std::string usage = "usage: vorn-explain [FILE]\n"
                               "       vorn-explain --version\n"
@@ -231,6 +259,8 @@ TEST_F(VornExplainProgram, RefusesWhatIsNoCommentaryAndPrintsNothing) {
     const std::string large = Write("large", std::string(4 * 1024 * 1024 + 1, '\n')).string();
     const std::string limit = Write("limit", std::string(4 * 1024 * 1024, '\n')).string();
     const std::string missing = (scratch_ / "missing").string();
+    const std::string empty = Write("empty", "").string();
+    const std::string byteOrderMark = Write("mark", "\xEF\xBB\xBF").string();
     struct Case {
         std::string Arguments;
         std::string Err;
@@ -240,10 +270,13 @@ TEST_F(VornExplainProgram, RefusesWhatIsNoCommentaryAndPrintsNothing) {
         {large, large + ": larger than 4 MiB, not a commentary\n"},
         {"", "stdin: larger than 4 MiB, not a commentary\n", ReadAll(large)},
         {missing, missing + ": cannot open: No such file or directory\n"},
+        {empty, empty + ": empty, no commentary\n"},
+        {byteOrderMark, byteOrderMark + ": empty, no commentary\n"},
+        {"", "stdin: empty, no commentary\n"},
         {scratch_.Path().string(), scratch_.Path().string() + ": cannot read: Is a directory\n"},
-        {limit + " " + limit, usage},
-        {"--english", usage},
-        {"''", usage},
+        {limit + " " + limit, "vorn-explain: one FILE only\n" + usage},
+        {"--english", "vorn-explain: unknown option --english\n" + usage},
+        {"''", "vorn-explain: an empty FILE\n" + usage},
     };
     for (const Case& c : cases) {
         ProgramRun run = Explain(c.Arguments, c.Input);

@@ -94,6 +94,55 @@ TEST_F(VornSimProgram, EnglishIsTheCommentaryAsExplainedWithTheResultLine) {
     }
 }
 
+// An override file's name that is a folder is no file to Windows: the PC grades as without
+// it, and the warning names it.
+TEST_F(VornSimProgram, GradesWithTheDefaultsWhereAnOverrideFileIsAFolderAndSaysSo) {
+    const std::string laptop = std::string(VORN_SOURCE_DIR) + "/examples/intel-hd4600-laptop-i7-4710hq-win81-64.ini";
+    SimRun plain = RunSim(laptop + " --dir " + OverrideDir().string());
+    for (const char* name : {"evalPerformance.ini", "Tolkgameset.ini"}) {
+        fs::create_directory(OverrideDir() / name);
+        SimRun run = RunSim(laptop + " --dir " + OverrideDir().string());
+        EXPECT_EQ(run.ExitCode, 0) << name;
+        EXPECT_EQ(run.Out, plain.Out) << name;
+        EXPECT_EQ(run.Err, (OverrideDir() / name).string() +
+                               ": a folder, not a file: Windows reads no override file there, so none of its "
+                               "entries are used\n");
+        fs::remove(OverrideDir() / name);
+    }
+}
+
+// Text from outside (a processor's name in the profile, a file's name) reaches a terminal with
+// its control characters escaped; the default output stays the bytes of Vorn.dll.
+TEST_F(VornSimProgram, EscapesControlCharactersInWhatATerminalShows) {
+    std::string profile = ReadAll(std::string(VORN_SOURCE_DIR) + "/examples/gtx970-i7-4790k-win10-64.ini");
+    const std::string name = "NameString = Intel(R) Core(TM) i7-4790K CPU @ 4.00GHz";
+    ASSERT_NE(profile.find(name), std::string::npos);
+    profile.replace(profile.find(name), name.size(), "NameString = Intel\x1b[31m i7\x07");
+    test_support::WriteAll(scratch_ / "bell.ini", profile);
+    const std::string dir = " --dir " + OverrideDir().string(), bell = (scratch_ / "bell.ini").string();
+    struct Case {
+        std::string Options, Shown;
+    };
+    const Case cases[] = {
+        {"", "Intel\x1b[31m i7\x07\n"},
+        {" --utf8", u8"CPU名称: Intel\\x1B[31m i7\\x07\n"},
+        {" --english", "Processor name: Intel\\x1B[31m i7\\x07\n"},
+    };
+    for (const Case& c : cases) {
+        SimRun run = RunSim(bell + dir + c.Options);
+        EXPECT_EQ(run.ExitCode, 0) << c.Options << run.Err;
+        EXPECT_NE(run.Out.find(c.Shown), std::string::npos) << c.Options << "\n" << run.Out;
+    }
+    fs::create_directory(scratch_ / "a\x1b[2J");
+    std::ofstream(scratch_ / "a\x1b[2J" / "evalPerformance.ini") << "\xEF\xBB\xBF[8086]\n0416=5\n";
+    SimRun warned = RunSim(bell + " --dir " + test_support::Quoted((scratch_ / "a\x1b[2J").string()));
+    EXPECT_EQ(warned.Err.rfind((scratch_ / "a\\x1B[2J").string() + "/evalPerformance.ini:1: a UTF-8 byte order mark", 0),
+              0u)
+        << warned.Err;
+    SimRun missing = RunSim(test_support::Quoted((scratch_ / "\x07.ini").string()));
+    EXPECT_EQ(missing.Err, (scratch_ / "\\x07.ini").string() + ": cannot open\n");
+}
+
 TEST_F(VornSimProgram, RefusesBadProfilesAndArgumentsWithoutGrading) {
     std::ofstream(scratch_ / "bad.ini") << "[Windows]\nWow64 = 2\n";
     const std::string bad = (scratch_ / "bad.ini").string();
@@ -108,11 +157,13 @@ TEST_F(VornSimProgram, RefusesBadProfilesAndArgumentsWithoutGrading) {
     const Case cases[] = {
         {bad, bad + ":2: Wow64: expected 1, 0 or fail, not 2\n"},
         {missing, missing + ": cannot open\n"},
-        {"", usage},
-        {bad + " --dir", usage},
-        {bad + " " + bad, usage},
-        {bad + " --color", usage},
-        {bad + " --utf8 --english", usage},
+        {"", "vorn-sim: no PROFILE\n" + usage},
+        {"''", "vorn-sim: an empty PROFILE\n" + usage},
+        {bad + " --dir", "vorn-sim: --dir needs a folder\n" + usage},
+        {bad + " --dir ''", "vorn-sim: --dir needs a folder\n" + usage},
+        {bad + " " + bad, "vorn-sim: one PROFILE only, not also " + bad + "\n" + usage},
+        {bad + " --color", "vorn-sim: unknown option --color\n" + usage},
+        {bad + " --utf8 --english", "vorn-sim: --utf8 or --english, not both\n" + usage},
     };
     for (const Case& c : cases) {
         SimRun run = RunSim(c.Arguments);

@@ -1,8 +1,9 @@
 // The sample's text, as an operator and GetPrivateProfileIntA read it: the header names the
-// database version, each entry sits under a comment line of its own with the device's name,
+// database version and how to make the sample again, each entry sits under a comment line of its own with the device's name,
 // keys are the device IDs in lower-case hexadecimal of at least four digits, sorted.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,7 +59,14 @@ TEST(SampleIniFormat, EntriesUnderTheirNamesWithFourDigitLowerCaseKeysInOrder) {
               "; Xeon E3-1200 v3/4th Gen Core Processor Integrated Graphics Controller\r\n"
               ";0412=2\r\n");
     EXPECT_NE(sample.find("pci.ids) version 2099.01.02.\r\n"), std::string::npos) << sample;
-    EXPECT_NE(sample.find("sample-overrides /usr/share/misc/pci.ids"), std::string::npos) << sample;
+    // How to make it again: the program's sources, and where scripts/build (the tools preset) puts it.
+    EXPECT_NE(sample.find("; Made by programs/sample-overrides from the PCI ID database (pci.ids) version 2099.01.02.\r\n"
+                          "; To make it again from a newer database: install it (Debian's pci.ids package) and run\r\n"
+                          "; scripts/build, which writes dist/evalPerformance.sample.ini, or run the program it builds:\r\n"
+                          ";   build/tools/sample-overrides /usr/share/misc/pci.ids evalPerformance.sample.ini\r\n"),
+              std::string::npos)
+        << sample;
+    EXPECT_TRUE(std::filesystem::is_directory(std::string(VORN_SOURCE_DIR) + "/programs/sample-overrides"));
 }
 
 TEST(SampleIniFormat, SaysSoWhenTheDatabaseHasNoVersion) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,9 +54,10 @@ TEST_F(SampleOverridesProgram, MakesNothingWithoutItsFiles) {
         std::string Arguments, Err;
     };
     const Case cases[] = {
-        {"", usage},
-        {database, usage},
-        {database + " a b", usage},
+        {"", "sample-overrides: PCI_IDS and OUT are needed\n" + usage},
+        {database, "sample-overrides: PCI_IDS and OUT are needed\n" + usage},
+        {database + " a b", "sample-overrides: PCI_IDS and OUT only\n" + usage},
+        {database + " --out", "sample-overrides: unknown option --out\n" + usage},
         {missing + " " + (scratch_ / "out.ini").string(), missing + ": cannot open\n"},
         {database + " " + missing + "/out.ini", missing + "/out.ini.partial: cannot write\n"},
     };
@@ -66,6 +68,47 @@ TEST_F(SampleOverridesProgram, MakesNothingWithoutItsFiles) {
         EXPECT_EQ(run.Err, c.Err) << c.Arguments;
     }
     EXPECT_FALSE(fs::exists(scratch_ / "out.ini"));
+}
+
+// Only a regular file is replaced: what else stands at OUT (or at OUT.partial, which is
+// renamed over it) is left as it is.
+TEST_F(SampleOverridesProgram, ReplacesARegularFileAndNothingElse) {
+    const std::string database = (scratch_ / "pci.ids").string();
+    std::ofstream(database) << "10de  NVIDIA Corporation\n";
+    const fs::path regular = scratch_ / "regular.ini", link = scratch_ / "link.ini", fifo = scratch_ / "fifo.ini";
+    const fs::path folder = scratch_ / "folder.ini", partialLink = scratch_ / "linked.ini.partial";
+    std::ofstream(regular) << "old";
+    fs::create_symlink(regular, link);
+    fs::create_symlink(regular, partialLink);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(folder);
+    struct Case {
+        std::string Out, Err;
+    };
+    const std::string kept = ", not replaced by a sample\n";
+    const Case cases[] = {
+        {link.string(), link.string() + ": a symbolic link" + kept},
+        {fifo.string(), fifo.string() + ": a FIFO" + kept},
+        {"/dev/null", "/dev/null: a device" + kept},
+        {folder.string(), folder.string() + ": a folder" + kept},
+        {(scratch_ / "linked.ini").string(), partialLink.string() + ": a symbolic link" + kept},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = Start(database + " " + c.Out);
+        EXPECT_EQ(run.ExitCode, 2) << c.Out;
+        EXPECT_EQ(run.Out, "") << c.Out;
+        EXPECT_EQ(run.Err, c.Err) << c.Out;
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(ReadAll(regular), "old");
+    EXPECT_FALSE(fs::exists(scratch_ / "linked.ini"));
+
+    ProgramRun replaced = Start(database + " " + regular.string());
+    EXPECT_EQ(replaced.ExitCode, 0) << replaced.Err;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(regular)));
+    EXPECT_NE(ReadAll(regular).find("[10de]"), std::string::npos);
 }
 
 }  // namespace
