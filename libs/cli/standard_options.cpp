@@ -1,5 +1,6 @@
 #include "standard_options.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -13,8 +14,16 @@ bool IsOnlyArgument(int argc, char** argv, const char* option) {
 
 }  // namespace
 
+bool CloseStandardOutput() {
+    bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    int error = errno;
+    if (std::fclose(stdout) != 0 && written) return false;
+    errno = error;
+    return written;
+}
+
 int FinishStandardOutput(const char* program) {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    if (CloseStandardOutput()) return 0;
     std::fprintf(stderr, "%s: cannot write to standard output\n", program);
     return 2;
 }

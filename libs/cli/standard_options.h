@@ -9,6 +9,11 @@ bool IsVersionAsked(int argc, char** argv);  // the one argument "--version"
 int PrintUsage(const char* program, const char* usage);
 int PrintVersion(const char* program);
 
-// The end of a program's output: flushes standard output and returns 0, or 2 after
-// "PROGRAM: cannot write to standard output" on standard error when any write to it failed.
+// The end of a program's output: flushes and closes standard output. False, with errno
+// saying why, when any write to it failed; a file system may report a failed write only when
+// the file is closed.
+bool CloseStandardOutput();
+
+// The same as an exit status: 0, or 2 after "PROGRAM: cannot write to standard output" on
+// standard error.
 int FinishStandardOutput(const char* program);

@@ -16,6 +16,7 @@
 #include "pc_grading.h"
 #include "progress_line.h"
 #include "reports.h"
+#include "standard_options.h"
 #include "text_encoding.h"
 #include "worker_wire.h"
 
@@ -323,7 +324,7 @@ int RunGrade(const FleetOptions& options) {
         return TakeGradeAnswer(answer, &refused, progress, toTerminal);
     };
     if (!RunWorkers(options, input, progress, work, take)) return 2;
-    if (!FinishStandardOutput()) return Fail(std::string("cannot write the results: ") + std::strerror(errno));
+    if (!CloseStandardOutput()) return Fail(std::string("cannot write the results: ") + std::strerror(errno));
     return StatusOfRefused(refused);
 }
 
@@ -369,6 +370,6 @@ int RunCheck(const FleetOptions& options) {
     };
     if (!RunWorkers(options, input, progress, CheckAnswers, take)) return 2;
     std::printf("%lu PCs read, %lu refused\n", read, refused);
-    if (!FinishStandardOutput()) return Fail(std::string("cannot write the count: ") + std::strerror(errno));
+    if (!CloseStandardOutput()) return Fail(std::string("cannot write the count: ") + std::strerror(errno));
     return refused > 0 ? 1 : 0;
 }

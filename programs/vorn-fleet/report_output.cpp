@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "reports.h"
+#include "standard_options.h"
 
 namespace {
 
@@ -13,15 +14,6 @@ int Fail(const std::string& what) {
 }
 
 }  // namespace
-
-bool FinishStandardOutput() {
-    bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
-    int error = errno;
-    // A file system may report a failed write only when the file is closed.
-    if (std::fclose(stdout) != 0 && written) return false;
-    errno = error;
-    return written;
-}
 
 int WriteReports(const Comparison& comparison, bool json, const std::string& htmlFile) {
     // "-": the page on standard output, in place of the text report.
@@ -35,7 +27,7 @@ int WriteReports(const Comparison& comparison, bool json, const std::string& htm
         html.close();
         if (!html) return Fail(htmlFile + ": cannot be written");
     }
-    if (!FinishStandardOutput() || !written)
+    if (!CloseStandardOutput() || !written)
         return Fail(std::string("cannot write the report: ") + std::strerror(errno));
     if (comparison.Refused == 0) return 0;
     std::fprintf(stderr, "vorn-fleet: %lu PCs refused\n", comparison.Refused);

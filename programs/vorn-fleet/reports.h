@@ -24,6 +24,3 @@ std::string ComparisonHtml(const Comparison& comparison);
 // comparison refused PCs (each said on standard error), else 0.
 int WriteReports(const Comparison& comparison, bool json, const std::string& htmlFile);
 
-// Flushes and closes standard output: false, with errno set, when some of what was written to
-// it was lost. Nothing may be written to it afterwards.
-bool FinishStandardOutput();
