@@ -48,14 +48,8 @@ class FleetCompare : public FleetTest {
 protected:
     void SetUp() override {
         FleetTest::SetUp();
-        fs::create_directory(Folder("after"));
-        // Lifts the GTX 285 to the legacy formula, an Intel board and an AMD board without
-        // GINF, and caps the 8 GB band lower.
-        WriteAll(Folder("after") / "evalPerformance.ini", "[legacyNV]\n05e3=1\n[8086]\n0416=9\n[1002]\n6738=9\n");
-        WriteAll(Folder("after") / "Tolkgameset.ini", "[BV]\n8gmax=3\n");
-        Outcome population = Shell(Quoted(VORN_POPULATION_PROGRAM) + " 400 5 " + Join(Examples()));
-        ASSERT_EQ(population.ExitCode, 0) << population.Err;
-        WriteAll(Folder("pcs.jsonl"), population.Out);
+        WriteAfterSet();
+        WriteAll(Folder("pcs.jsonl"), Population(400));
     }
 };
 

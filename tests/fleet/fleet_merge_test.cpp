@@ -37,12 +37,8 @@ class FleetMerge : public FleetTest {
 protected:
     void SetUp() override {
         FleetTest::SetUp();
-        fs::create_directory(Folder("after"));
-        WriteAll(Folder("after") / "evalPerformance.ini", "[legacyNV]\n05e3=1\n[8086]\n0416=9\n[1002]\n6738=9\n");
-        WriteAll(Folder("after") / "Tolkgameset.ini", "[BV]\n8gmax=3\n");
-        Outcome population = Shell(Quoted(VORN_POPULATION_PROGRAM) + " 600 5 " + Join(Examples()));
-        ASSERT_EQ(population.ExitCode, 0) << population.Err;
-        pcs_ = Lines(population.Out);
+        WriteAfterSet();
+        pcs_ = Lines(Population(600));
     }
 
     std::string Sets() const { return " --before " + Quoted(Folder("none")) + " --after " + Quoted(Folder("after")); }

@@ -34,6 +34,12 @@ inline std::vector<std::string> Examples() {
     return examples;
 }
 
+inline std::string Join(const std::vector<std::string>& paths) {
+    std::string joined;
+    for (const std::string& path : paths) joined += (joined.empty() ? "" : " ") + Quoted(path);
+    return joined;
+}
+
 class FleetTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,14 +57,25 @@ protected:
         return Shell(Quoted(VORN_FLEET_PROGRAM) + " " + arguments, input);
     }
 
+    // The folder "after": an override set that moves some of the examples. It lifts the GTX 285
+    // to the legacy formula, an Intel board and an AMD board without GINF, and caps the 8 GB
+    // band lower.
+    void WriteAfterSet() const {
+        fs::create_directory(Folder("after"));
+        WriteAll(Folder("after") / "evalPerformance.ini", "[legacyNV]\n05e3=1\n[8086]\n0416=9\n[1002]\n6738=9\n");
+        WriteAll(Folder("after") / "Tolkgameset.ini", "[BV]\n8gmax=3\n");
+    }
+
+    // A population of PCS made from the examples, one JSON line each.
+    std::string Population(int pcs) const {
+        Outcome population = Shell(Quoted(VORN_POPULATION_PROGRAM) + " " + std::to_string(pcs) + " 5 " + Join(Examples()));
+        EXPECT_EQ(population.ExitCode, 0) << population.Err;
+        return population.Out;
+    }
+
     test_support::ScratchFolder scratch_{"vorn-fleet-test"};
 };
 
-inline std::string Join(const std::vector<std::string>& paths) {
-    std::string joined;
-    for (const std::string& path : paths) joined += (joined.empty() ? "" : " ") + Quoted(path);
-    return joined;
-}
 
 inline rapidjson::Document ParseJson(const std::string& text) {
     rapidjson::Document document;
