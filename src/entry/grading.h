@@ -2,6 +2,8 @@
 
 #include <stdint.h>
 
+#include "scoring/graphics_route.h"
+
 // One grading of this PC: what VornLV returns and writes, and the four scores it took the
 // levels from, so that a reader can see which side limits each level.
 struct GradingResult {
@@ -13,6 +15,8 @@ struct GradingResult {
     bool Dx11Graded;  // false: the DX11 scores below were never computed and are 0
     uint16_t Dx11Graphics;
     uint16_t Dx11System;
+    GraphicsRoute Dx9Route;
+    GraphicsRoute Dx11Route;  // Name RouteNotGraded unless Dx11Graded
 };
 
 // Grades the PC and prints the commentary, one call at a time in the process; the calling
