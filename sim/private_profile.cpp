@@ -91,21 +91,37 @@ void ReadOverrideFiles(const OverrideFiles* files) {
 }  // namespace detail
 }  // namespace sim
 
+namespace {
+
+// The file as the profile functions see it now: the held set's, or the one on disk.
+std::shared_ptr<const sim::ProfileIndex> IndexOfFile(const char* fileName) {
+    if (sim::detail::OverrideFilesInUse() != nullptr) {
+        for (const auto& held : g_heldIndexes)
+            if (held.first == fileName) return held.second;
+        return nullptr;
+    }
+    std::string bytes;
+    if (!ReadWholeFile(fileName, &bytes)) return nullptr;
+    return Cache().Of(bytes);
+}
+
+}  // namespace
+
 UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
     std::string read = std::string(fileName ? fileName : "") + "|" + (section ? section : "") + "|" + (key ? key : "");
     sim::detail::MutableTrace().ProfileReads.push_back(read);
     sim::detail::RecordCall("GetPrivateProfileIntA", read.c_str(), std::to_string(defaultValue).c_str());
     if (section == nullptr || key == nullptr || fileName == nullptr) return (UINT)defaultValue;
-    std::shared_ptr<const sim::ProfileIndex> index;
-    if (sim::detail::OverrideFilesInUse() != nullptr) {
-        for (const auto& held : g_heldIndexes) {
-            if (held.first != fileName) continue;
-            index = held.second;
-            break;
-        }
-    } else {
-        std::string bytes;
-        if (ReadWholeFile(fileName, &bytes)) index = Cache().Of(bytes);
-    }
+    std::shared_ptr<const sim::ProfileIndex> index = IndexOfFile(fileName);
     return index ? index->Int(section, key, defaultValue) : (UINT)defaultValue;
 }
+
+namespace sim {
+
+bool ProfileFileAnswers(const char* fileName, const char* section, const char* key) {
+    std::shared_ptr<const ProfileIndex> index = IndexOfFile(fileName);
+    UINT number;
+    return index && index->Find(section, key, &number);
+}
+
+}  // namespace sim

@@ -101,14 +101,20 @@ ProfileIndex::ProfileIndex(const std::string& text) {
     }
 }
 
-UINT ProfileIndex::Int(const char* section, const char* key, INT defaultValue) const {
+bool ProfileIndex::Find(const char* section, const char* key, UINT* number) const {
     std::string wantedKey = ComparedName(key, 0, strlen(key));
-    if (wantedKey.empty()) return (UINT)defaultValue;
+    if (wantedKey.empty()) return false;
     auto found = sections_.find(ComparedName(section, 0, strlen(section)));
-    if (found == sections_.end()) return (UINT)defaultValue;
+    if (found == sections_.end()) return false;
     auto answer = found->second.find(wantedKey);
-    if (answer == found->second.end() || !answer->second.HasNumber) return (UINT)defaultValue;
-    return answer->second.Number;
+    if (answer == found->second.end() || !answer->second.HasNumber) return false;
+    *number = answer->second.Number;
+    return true;
+}
+
+UINT ProfileIndex::Int(const char* section, const char* key, INT defaultValue) const {
+    UINT number;
+    return Find(section, key, &number) ? number : (UINT)defaultValue;
 }
 
 }  // namespace sim

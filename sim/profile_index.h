@@ -16,6 +16,8 @@ class ProfileIndex {
 
     // GetPrivateProfileIntA's answer for [section] key, or defaultValue.
     UINT Int(const char* section, const char* key, INT defaultValue) const;
+    // True, with the number, when the file itself answers [section] key.
+    bool Find(const char* section, const char* key, UINT* number) const;
 
   private:
     struct Answer {

@@ -25,6 +25,9 @@ struct OverrideFiles {
     std::vector<std::pair<std::string, std::string>> Files;  // name, content
 };
 void UseOverrideFiles(const OverrideFiles* files);
+// Whether GetPrivateProfileIntA, asked now for [section] key of the file, would answer from the
+// file rather than with the caller's default. Nothing is traced.
+bool ProfileFileAnswers(const char* fileName, const char* section, const char* key);
 // Whether Traced().Calls lists the platform calls; off until asked for, as grading many PCs
 // in a row would pay for every entry.
 void SetCallsRecorded(bool recorded);

@@ -19,6 +19,24 @@ void Member(JsonWriter& json, const char* name, unsigned value) {
 // Ids and messages echo the input; anything that is not UTF-8 is shown, not passed on raw.
 std::string Printable(const std::string& text) { return IsValidUtf8(text) ? text : GbkToUtf8(text); }
 
+// {"route": NAME[, "gate": "failed"][, "override": VALUE or "default"]}
+void Route(JsonWriter& json, const char* tier, const GraphicsRoute& route) {
+    json.Key(tier);
+    json.StartObject();
+    json.Key("route");
+    json.String(GraphicsRouteText(route.Name));
+    if (route.GateFailed) {
+        json.Key("gate");
+        json.String("failed");
+    }
+    if (route.ReadOverride) {
+        json.Key("override");
+        if (route.Entry == EntryMissing) json.String("default");
+        else json.Uint(route.OverrideValue);
+    }
+    json.EndObject();
+}
+
 }  // namespace
 
 std::string GradeLine(const std::string& id, const PcGrade& grade, bool withCommentary) {
@@ -40,6 +58,11 @@ std::string GradeLine(const std::string& id, const PcGrade& grade, bool withComm
         Member(json, "dx11Graphics", result.Dx11Graphics);
         Member(json, "dx11System", result.Dx11System);
     }
+    json.EndObject();
+    json.Key("routes");
+    json.StartObject();
+    Route(json, "dx9", result.Dx9Route);
+    if (result.Dx11Graded) Route(json, "dx11", result.Dx11Route);
     json.EndObject();
     if (withCommentary) {
         json.Key("commentary");

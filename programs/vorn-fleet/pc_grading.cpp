@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "json_lines.h"
+#include "overrides/overrides.h"
 #include "profile.h"
 #include "profile_text.h"
 
@@ -16,6 +17,14 @@ namespace {
 // Windows reads override files of any size; a run keeps them in memory, so a bound keeps a
 // mistaken argument from filling it.
 const size_t kMaxOverrideFileBytes = 16u << 20;
+
+// A route reads the board's entry through one profile call with a default, which cannot tell
+// a missing entry from one that equals the default; the simulated Windows can.
+void NoteBoardEntry(GraphicsRoute* route) {
+    if (!route->ReadOverride) return;
+    bool inFile = sim::ProfileFileAnswers(kBoardOverrideFile, route->Board.VendorKey, route->Board.DeviceKey);
+    route->Entry = inFile ? EntryInFile : EntryMissing;
+}
 
 }  // namespace
 
@@ -84,6 +93,8 @@ std::vector<PcGrade> GradePcs(const std::vector<const sim::Machine*>& machines, 
     for (size_t i = 0; i < machines.size(); ++i) {
         sim::Install(*machines[i]);
         grades[i].Result = GradeThisPc();
+        NoteBoardEntry(&grades[i].Result.Dx9Route);
+        NoteBoardEntry(&grades[i].Result.Dx11Route);
         grades[i].Commentary = sim::TakeOutput();
     }
     return grades;

@@ -24,7 +24,9 @@ GradingResult RunScorers() {
     // initialised anew for every question; nothing is held once the call returns.
     HMODULE direct3dForTheCall = LoadSystemLibrary("d3d9.dll");
 
-    result.Dx9Graphics = ScoreDx9Graphics();
+    GraphicsScore dx9Graphics = ScoreDx9Graphics();
+    result.Dx9Graphics = dx9Graphics.Score;
+    result.Dx9Route = dx9Graphics.Route;
     VornPrint("DX9C显卡评分:%d\n\n", result.Dx9Graphics);
     result.Dx9System = ScoreDx9System();
     VornPrint("CPU,内存,系统评分:%d\n\n", result.Dx9System);
@@ -37,7 +39,9 @@ GradingResult RunScorers() {
         result.Return = 1;
     } else {
         result.Dx11Graded = true;
-        result.Dx11Graphics = ScoreDx11Graphics();
+        GraphicsScore dx11Graphics = ScoreDx11Graphics();
+        result.Dx11Graphics = dx11Graphics.Score;
+        result.Dx11Route = dx11Graphics.Route;
         VornPrint("DX11显卡评分:%d\n\n", result.Dx11Graphics);
         result.Dx11System = ScoreDx11System();
         VornPrint("CPU,内存,系统评分:%d\n\n", result.Dx11System);

@@ -2,17 +2,15 @@
 
 #include "platform.h"
 
-namespace {
-const char* const kBoardOverrideFile = ".\\evalPerformance.ini";
-const char* const kMachineOverrideFile = ".\\Tolkgameset.ini";
-}  // namespace
-
 uint32_t ReadLegacyNvidiaFlag(const AdapterIdentity& identity) {
     return GetPrivateProfileIntA("legacyNV", identity.DeviceKey, 0, kBoardOverrideFile);
 }
 
-uint32_t ReadBoardOverride(const AdapterIdentity& identity, uint32_t defaultValue) {
-    return GetPrivateProfileIntA(identity.VendorKey, identity.DeviceKey, (INT)defaultValue, kBoardOverrideFile);
+uint32_t ReadBoardOverride(const AdapterIdentity& identity, uint32_t defaultValue, GraphicsRoute* route) {
+    uint32_t value = GetPrivateProfileIntA(identity.VendorKey, identity.DeviceKey, (INT)defaultValue, kBoardOverrideFile);
+    route->ReadOverride = true;
+    route->OverrideValue = value;
+    return value;
 }
 
 uint32_t ReadEightGigabyteCap() { return GetPrivateProfileIntA("BV", "8gmax", 0, kMachineOverrideFile); }

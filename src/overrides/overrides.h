@@ -3,15 +3,20 @@
 #include <stdint.h>
 
 #include "probes/adapter_identity.h"
+#include "scoring/graphics_route.h"
 
 // The operator's override values, read at the moment a scorer needs them (never cached),
 // from files in the process's current directory.
 
+const char kBoardOverrideFile[] = ".\\evalPerformance.ini";
+const char kMachineOverrideFile[] = ".\\Tolkgameset.ini";
+
 // "legacyNV" entry of the board in .\evalPerformance.ini; default 0.
 uint32_t ReadLegacyNvidiaFlag(const AdapterIdentity& identity);
 
-// The board's own entry in .\evalPerformance.ini: section VendorKey, key DeviceKey.
-uint32_t ReadBoardOverride(const AdapterIdentity& identity, uint32_t defaultValue);
+// The board's own entry in .\evalPerformance.ini: section VendorKey, key DeviceKey. The value
+// read is noted in the route.
+uint32_t ReadBoardOverride(const AdapterIdentity& identity, uint32_t defaultValue, GraphicsRoute* route);
 
 // The board entry of an AMD board without GINF when the file has none. One entry serves both
 // tiers: it caps the DX9C memory-only score, and below 6 it is the DX11 score 0.

@@ -18,39 +18,64 @@ const uint16_t kNarrowerBusBits = 192;
 const char* const kTooLittleMemory = "显存不足1G，多数DX11游戏会发生爆显存导致FPS不稳定\n";
 const char* const kSlowMemory = "未配备800Mhz以上的GDDR3显存，是不达DX11游戏的最低要求的\n";
 
-uint16_t ScoreNvidia(const AdapterIdentity& identity) {
+uint16_t ScoreNvidia(const AdapterIdentity& identity, GraphicsRoute* route) {
     GraphicsFacts facts = {};
     ProbeNvidia(&facts);
     if (facts.MemoryMB == 0) facts.MemoryMB = ProbeVideoMemoryMB();
     if (facts.ShaderCount == 0) {
         VornPrint("老DX9架构显卡\n");
+        route->Name = RouteNvidiaNoShaders;
         return 0;
     }
 
     if (ReadLegacyNvidiaFlag(identity) != 0) {
         VornPrint("老GXXX架构显卡\n");
+        route->Name = RouteNvidiaLegacy;
         CorrectNominalMemory(&facts, false);
-        if (!PassesDx11NvidiaGate(facts)) return 0;
+        route->GateFailed = !PassesDx11NvidiaGate(facts);
+        if (route->GateFailed) return 0;
         return Dx11LegacyNvidiaScore(facts);
     }
 
     bool maxwellClass = !IsKeplerClassDevice(identity);
     VornPrint(maxwellClass ? "Maxwell架构显卡\n" : "Kepler架构显卡\n");
+    route->Name = maxwellClass ? RouteNvidiaMaxwell : RouteNvidiaKepler;
     if (identity.DeviceId == kDeviceWithNarrowerBus) facts.BusWidthBits = kNarrowerBusBits;
     CorrectNominalMemory(&facts, true);
-    if (!PassesDx11NvidiaGate(facts)) return 0;
+    route->GateFailed = !PassesDx11NvidiaGate(facts);
+    if (route->GateFailed) return 0;
     return Dx11KeplerMaxwellScore(facts, maxwellClass);
 }
 
-uint16_t ScoreAmd(const AdapterIdentity& identity) {
+uint16_t ScoreAmd(const AdapterIdentity& identity, GraphicsRoute* route) {
     GraphicsFacts facts = {};
     if (!ProbeAmd(&facts)) {
         VornPrint("本机为ATI显卡\t");
-        uint32_t value = ReadBoardOverride(identity, kAmdWithoutGinfDefault);
+        route->Name = RouteAmdOverride;
+        uint32_t value = ReadBoardOverride(identity, kAmdWithoutGinfDefault, route);
         return Dx11AmdFallbackScore(value, ProbeVideoMemoryMB());
     }
-    if (!PassesDx11AmdGate(facts)) return 0;
+    route->Name = RouteAmdGinf;
+    route->GateFailed = !PassesDx11AmdGate(facts);
+    if (route->GateFailed) return 0;
     return Dx11AmdScore(facts);
+}
+
+uint16_t ScoreBoard(const AdapterIdentity& identity, GraphicsRoute* route) {
+    switch (identity.VendorId) {
+        case VendorNvidia:
+            return ScoreNvidia(identity, route);
+        case VendorAmd:
+            return ScoreAmd(identity, route);
+        case VendorIntel:
+            VornPrint("本机为intel集成显卡\n");
+            route->Name = RouteIntel;
+            return 0;
+        default:
+            VornPrint("无法识别显卡，可能你当前在远程控制环境或者驱动有问题\n");
+            route->Name = RouteUnknownVendor;
+            return 0;
+    }
 }
 
 }  // namespace
@@ -133,19 +158,11 @@ uint16_t Dx11AmdFallbackScore(uint32_t overrideValue, uint16_t videoMemoryMB) {
     return (uint16_t)(fromOverride < fromMemory ? fromOverride : fromMemory);
 }
 
-uint16_t ScoreDx11Graphics() {
+GraphicsScore ScoreDx11Graphics() {
     AdapterIdentity identity;
     QueryAdapterIdentity(&identity);
-    switch (identity.VendorId) {
-        case VendorNvidia:
-            return ScoreNvidia(identity);
-        case VendorAmd:
-            return ScoreAmd(identity);
-        case VendorIntel:
-            VornPrint("本机为intel集成显卡\n");
-            return 0;
-        default:
-            VornPrint("无法识别显卡，可能你当前在远程控制环境或者驱动有问题\n");
-            return 0;
-    }
+    GraphicsScore result = {};
+    result.Route.Board = identity;
+    result.Score = ScoreBoard(identity, &result.Route);
+    return result;
 }

@@ -20,38 +20,61 @@ const uint32_t kIntelScore = 2;
 
 uint16_t AtMost(uint32_t value, uint32_t bound) { return (uint16_t)(value < bound ? value : bound); }
 
-uint16_t ScoreNvidia(const AdapterIdentity& identity) {
+uint16_t ScoreNvidia(const AdapterIdentity& identity, GraphicsRoute* route) {
     GraphicsFacts facts = {};
     ProbeNvidia(&facts);
     if (facts.MemoryMB == 0) facts.MemoryMB = ProbeVideoMemoryMB();
 
     if (facts.ShaderCount == 0) {
         VornPrint("老DX9架构显卡\n");
-        uint32_t bound = ReadBoardOverride(identity, kNvidiaWithoutShadersBound);
+        route->Name = RouteNvidiaMemoryOnly;
+        uint32_t bound = ReadBoardOverride(identity, kNvidiaWithoutShadersBound, route);
         return AtMost(ScoreByMemoryOnly(facts.MemoryMB), bound);
     }
     if (ReadLegacyNvidiaFlag(identity) != 0) {
         VornPrint("GXXX-DX10架构显卡\n");
+        route->Name = RouteNvidiaLegacy;
         CorrectNominalMemory(&facts, false);
         return AtMost(Dx9LegacyNvidiaScore(facts), kHighestScore);
     }
     VornPrint("Kepler-DX11架构显卡\n");
+    route->Name = RouteNvidiaKepler;
     CorrectNominalMemory(&facts, false);
     // A failed version call reads as major version 0, so the Windows XP penalty is not taken.
     return Dx9KeplerScore(facts, AskVersionExMajor());
 }
 
-uint16_t ScoreAmd(const AdapterIdentity& identity) {
+uint16_t ScoreAmd(const AdapterIdentity& identity, GraphicsRoute* route) {
     GraphicsFacts facts = {};
-    if (ProbeAmd(&facts)) return Dx9AmdScore(facts);
-    uint32_t bound = ReadBoardOverride(identity, kAmdWithoutGinfDefault);
+    if (ProbeAmd(&facts)) {
+        route->Name = RouteAmdGinf;
+        return Dx9AmdScore(facts);
+    }
+    route->Name = RouteAmdMemoryOnly;
+    uint32_t bound = ReadBoardOverride(identity, kAmdWithoutGinfDefault, route);
     return AtMost(ScoreByMemoryOnly(ProbeVideoMemoryMB()), bound);
 }
 
-uint16_t ScoreIntel(const AdapterIdentity& identity) {
+uint16_t ScoreIntel(const AdapterIdentity& identity, GraphicsRoute* route) {
     VornPrint("本机为intel集成显卡\n");
-    uint32_t value = ReadBoardOverride(identity, kIntelScore);
+    route->Name = RouteIntelOverride;
+    uint32_t value = ReadBoardOverride(identity, kIntelScore, route);
     return AtMost(value & 0xFFFF, kHighestScore);
+}
+
+uint16_t ScoreBoard(const AdapterIdentity& identity, GraphicsRoute* route) {
+    switch (identity.VendorId) {
+        case VendorNvidia:
+            return ScoreNvidia(identity, route);
+        case VendorAmd:
+            return ScoreAmd(identity, route);
+        case VendorIntel:
+            return ScoreIntel(identity, route);
+        default:
+            VornPrint("无法识别显卡，可能你当前在远程控制环境或者驱动有问题\n");
+            route->Name = RouteUnknownVendor;
+            return 0;
+    }
 }
 
 }  // namespace
@@ -154,18 +177,11 @@ uint16_t ScoreByMemoryOnly(uint16_t memoryMB) {
     return 3;
 }
 
-uint16_t ScoreDx9Graphics() {
+GraphicsScore ScoreDx9Graphics() {
     AdapterIdentity identity;
     QueryAdapterIdentity(&identity);
-    switch (identity.VendorId) {
-        case VendorNvidia:
-            return ScoreNvidia(identity);
-        case VendorAmd:
-            return ScoreAmd(identity);
-        case VendorIntel:
-            return ScoreIntel(identity);
-        default:
-            VornPrint("无法识别显卡，可能你当前在远程控制环境或者驱动有问题\n");
-            return 0;
-    }
+    GraphicsScore result = {};
+    result.Route.Board = identity;
+    result.Score = ScoreBoard(identity, &result.Route);
+    return result;
 }

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "probes/adapter_identity.h"
+
 enum GraphicsRouteName : uint8_t {
     RouteNotGraded = 0,  // the tier was not graded
     // DX9C tier
@@ -29,12 +31,11 @@ enum OverrideEntry : uint8_t { EntryUnknown = 0, EntryInFile, EntryMissing };
 
 struct GraphicsRoute {
     GraphicsRouteName Name;
-    bool GateFailed;      // the NVIDIA or AMD DX11 gate refused the board
-    bool ReadOverride;    // the route read the board's own entry (section VendorKey, key DeviceKey)
+    bool GateFailed;         // the NVIDIA or AMD DX11 gate refused the board
+    bool ReadOverride;       // the route read the board's own entry (section VendorKey, key DeviceKey)
     uint32_t OverrideValue;  // what that read returned
     OverrideEntry Entry;
-    uint32_t VendorId;    // the adapter as this scorer identified it
-    uint32_t DeviceId;
+    AdapterIdentity Board;  // the adapter as this scorer identified it, with the keys it read
 };
 
 // "nvidia-kepler" and so on; "" for RouteNotGraded.

@@ -2,8 +2,16 @@
 
 #include <stdint.h>
 
+#include "scoring/graphics_route.h"
+
 // The four scorers. Each gathers its own facts, prints its commentary and never fails.
-uint16_t ScoreDx9Graphics();   // 0 to 12
-uint16_t ScoreDx9System();     // 1 to 10
-uint16_t ScoreDx11Graphics();  // 0 to 10
-uint16_t ScoreDx11System();    // 0 to 9
+// A graphics score with the rule that decided it.
+struct GraphicsScore {
+    uint16_t Score;
+    GraphicsRoute Route;
+};
+
+GraphicsScore ScoreDx9Graphics();   // 0 to 12
+uint16_t ScoreDx9System();          // 1 to 10
+GraphicsScore ScoreDx11Graphics();  // 0 to 10
+uint16_t ScoreDx11System();         // 0 to 9

@@ -205,6 +205,35 @@ TEST_F(FleetGrade, WorkersStandardInputAndCommentaryChangeNothingButWhatIsAsked)
     EXPECT_EQ(commentary + ParseResultLine(sim.Out).ResultLine + "\n", sim.Out);
 }
 
+// The route of each tier says whether the board's own entry was in the file: an entry equal to the
+// default is the operator's, a key without a number is not.
+TEST_F(FleetGrade, RoutesTellTheBoardsEntryFromItsDefault) {
+    const std::string pc =
+        "{\"id\":\"amd\",\"Direct3D9\":{\"VendorId\":\"0x1002\",\"DeviceId\":\"0x68B8\"},"
+        "\"DirectDraw\":{\"LocalVideoMemoryBytes\":1073741824},"
+        "\"Windows\":{\"CurrentMajorVersionNumber\":10,\"CurrentMinorVersionNumber\":0}}\n";
+    const struct {
+        const char* File;  // nullptr: no evalPerformance.ini
+        const char* Routes;
+    } cases[] = {
+        {nullptr, R"({"dx9":{"route":"amd-memory-only","override":"default"},"dx11":{"route":"amd-override","override":"default"}})"},
+        {"[1002]\n68b8=4\n", R"({"dx9":{"route":"amd-memory-only","override":4},"dx11":{"route":"amd-override","override":4}})"},
+        {"[1002]\n68b8=\n", R"({"dx9":{"route":"amd-memory-only","override":"default"},"dx11":{"route":"amd-override","override":"default"}})"},
+        {"[1002]\n68B8 = 0x9\n", R"({"dx9":{"route":"amd-memory-only","override":9},"dx11":{"route":"amd-override","override":9}})"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(Folder("set"));
+        fs::create_directory(Folder("set"));
+        if (c.File != nullptr) WriteAll(Folder("set") / "evalPerformance.ini", c.File);
+        Outcome run = Fleet("grade --dir " + Quoted(Folder("set")) + " -", pc);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        std::string line = Lines(run.Out).at(0);
+        size_t at = line.find("\"routes\":");
+        ASSERT_NE(at, std::string::npos) << line;
+        EXPECT_EQ(line.substr(at + 9, line.size() - at - 10), c.Routes) << (c.File ? c.File : "no file");
+    }
+}
+
 TEST_F(FleetGrade, AnOverrideFolderThatIsNotThereGradesNothing) {
     for (const std::string& arguments :
          {"grade --dir " + Quoted(Folder("typo")) + " " + Examples()[0],

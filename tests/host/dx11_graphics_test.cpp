@@ -181,7 +181,7 @@ protected:
     // Installs the machine and scores it; every object and library is released afterwards.
     uint16_t Score() {
         Install();
-        uint16_t score = ScoreDx11Graphics();
+        uint16_t score = ScoreDx11Graphics().Score;
         ExpectNothingHeld();
         return score;
     }
@@ -259,7 +259,7 @@ TEST_F(Dx11GraphicsTest, NvidiaBoardListedAsLegacy) {
     graphics_boards::Nvidia(machine, 0x0E22, "GeForce GTX 460", 1025, 400, 256);
     Install();
     WriteFile("evalPerformance.ini", "[legacyNV]\n0e22=1\n");
-    EXPECT_EQ(ScoreDx11Graphics(), 3);
+    EXPECT_EQ(ScoreDx11Graphics().Score, 3);
     ExpectNothingHeld();
     EXPECT_EQ(sim::Output(),
               "VEN ID: 10de\tDEV ID: 0e22\n"
@@ -289,7 +289,7 @@ TEST_F(Dx11GraphicsTest, LegacyBoardsAreCorrectedWithoutTheFourGigabyteBand) {
         Install();
         WriteFile("evalPerformance.ini", "[legacyNV]\n0e22=1\n");
         std::string what = std::to_string(c.MemoryMB) + " MB, " + std::to_string(c.BusBits) + " bits";
-        EXPECT_EQ(ScoreDx11Graphics(), c.Score) << what;
+        EXPECT_EQ(ScoreDx11Graphics().Score, c.Score) << what;
         ExpectNothingHeld();
         const std::string& output = sim::Output();
         const std::string classLine = "老GXXX架构显卡\n";
@@ -358,7 +358,7 @@ TEST_F(Dx11GraphicsTest, AnyLegacyValueButZeroSelectsTheLegacyTable) {
         graphics_boards::Nvidia(machine, 0x0E22, "GeForce GTX 460", 1025, 400, 256);
         Install();
         WriteFile("evalPerformance.ini", std::string("[legacyNV]\n0e22=") + c.Value + "\n");
-        EXPECT_EQ(ScoreDx11Graphics(), c.Score) << "legacyNV " << c.Value;
+        EXPECT_EQ(ScoreDx11Graphics().Score, c.Score) << "legacyNV " << c.Value;
         ExpectNothingHeld();
         EXPECT_NE(sim::Output().find(std::string("\t") + c.ClassLine + "物理显存大小:1025 M\n"), std::string::npos)
             << "legacyNV " << c.Value << ": " << sim::Output();
@@ -438,7 +438,7 @@ TEST_F(Dx11GraphicsTest, AmdBoardWithoutGinfTakesTheOverrideValueLessSix) {
         graphics_boards::DirectDrawMemory(machine, c.Bytes);
         Install();
         WriteFile("evalPerformance.ini", std::string("[1002]\n9460=") + c.Value + "\n");
-        EXPECT_EQ(ScoreDx11Graphics(), c.Score) << "value " << c.Value << ", " << c.Bytes / kMB << " MB";
+        EXPECT_EQ(ScoreDx11Graphics().Score, c.Score) << "value " << c.Value << ", " << c.Bytes / kMB << " MB";
         ExpectNothingHeld();
     }
 }
@@ -448,7 +448,7 @@ TEST_F(Dx11GraphicsTest, IntelBoardScoresZeroWithoutAskingTheOverrideFile) {
     machine.D3D9.DeviceId = 0x0166;
     Install();
     WriteFile("evalPerformance.ini", "[8086]\n0166=9\n[legacyNV]\n0166=1\n");
-    EXPECT_EQ(ScoreDx11Graphics(), 0);
+    EXPECT_EQ(ScoreDx11Graphics().Score, 0);
     ExpectNothingHeld();
     EXPECT_EQ(sim::Output(), "VEN ID: 8086\tDEV ID: 0166\n本机为intel集成显卡\n");
     EXPECT_EQ(BoardReads(), Reads({}));
@@ -467,7 +467,7 @@ TEST_F(Dx11GraphicsTest, UnidentifiedBoardScoresZeroOnBothTiers) {
     };
     const struct {
         const char* Tier;
-        uint16_t (*Scorer)();
+        GraphicsScore (*Scorer)();
     } tiers[] = {{"DX9C", &ScoreDx9Graphics}, {"DX11", &ScoreDx11Graphics}};
     for (const auto& tier : tiers) {
         for (const auto& c : cases) {
@@ -477,7 +477,8 @@ TEST_F(Dx11GraphicsTest, UnidentifiedBoardScoresZeroOnBothTiers) {
             machine.D3D9.DeviceId = 0x5678;
             Install();
             WriteFile("evalPerformance.ini", "[legacyNV]\n5678=1\n[1234]\n5678=9\n");
-            EXPECT_EQ(tier.Scorer(), 0) << tier.Tier << ", " << c.What;
+            GraphicsScore score = tier.Scorer();
+            EXPECT_EQ(score.Score, 0) << tier.Tier << ", " << c.What;
             ExpectNothingHeld();
             EXPECT_EQ(sim::Output(), c.Identity + "无法识别显卡，可能你当前在远程控制环境或者驱动有问题\n")
                 << tier.Tier << ", " << c.What;

@@ -179,7 +179,7 @@ protected:
     // Installs the machine and scores it; every object and library is released afterwards.
     uint16_t Score() {
         Install();
-        uint16_t score = ScoreDx9Graphics();
+        uint16_t score = ScoreDx9Graphics().Score;
         ExpectNothingHeld();
         return score;
     }
@@ -243,7 +243,7 @@ TEST_F(Dx9GraphicsTest, NvidiaBoardListedAsLegacy) {
     graphics_boards::Nvidia(machine, 0x0A20, "GeForce GT 220", 1024, 112, 128, 5);
     Install();
     WriteFile("evalPerformance.ini", "[legacyNV]\n0a20=1\n");
-    EXPECT_EQ(ScoreDx9Graphics(), 6);
+    EXPECT_EQ(ScoreDx9Graphics().Score, 6);
     ExpectNothingHeld();
     EXPECT_EQ(sim::Output(),
               "VEN ID: 10de\tDEV ID: 0a20\n"
@@ -273,7 +273,7 @@ TEST_F(Dx9GraphicsTest, LegacyFormulaSeesTheCorrectedMemory) {
         Install();
         WriteFile("evalPerformance.ini", "[legacyNV]\n0e22=1\n");
         std::string what = std::to_string(c.MemoryMB) + " MB, " + std::to_string(c.BusBits) + " bits";
-        EXPECT_EQ(ScoreDx9Graphics(), c.Score) << what;
+        EXPECT_EQ(ScoreDx9Graphics().Score, c.Score) << what;
         ExpectNothingHeld();
         EXPECT_NE(sim::Output().find(std::string("GXXX-DX10架构显卡\n") + c.MemoryLine), std::string::npos)
             << what << ": " << sim::Output();
@@ -284,7 +284,7 @@ TEST_F(Dx9GraphicsTest, LegacyValueZeroLeavesTheBoardOnTheKeplerFormula) {
     graphics_boards::Nvidia(machine, 0x0A20, "GeForce GT 220", 1024, 112, 128, 5);
     Install();
     WriteFile("evalPerformance.ini", "[legacyNV]\n0a20=0\n[10de]\n0a20=1\n");
-    EXPECT_EQ(ScoreDx9Graphics(), 5);
+    EXPECT_EQ(ScoreDx9Graphics().Score, 5);
     EXPECT_NE(sim::Output().find("\tKepler-DX11架构显卡\n"), std::string::npos) << sim::Output();
     EXPECT_EQ(BoardReads(), Reads({"legacyNV|0a20"}));
 }
@@ -297,7 +297,7 @@ TEST_F(Dx9GraphicsTest, AnyLegacyValueButZeroSelectsTheLegacyFormula) {
         graphics_boards::Nvidia(machine, 0x0A20, "GeForce GT 220", 1024, 112, 128, 5);
         Install();
         WriteFile("evalPerformance.ini", std::string("[legacyNV]\n0a20=") + value + "\n");
-        EXPECT_EQ(ScoreDx9Graphics(), 6) << "legacyNV " << value;
+        EXPECT_EQ(ScoreDx9Graphics().Score, 6) << "legacyNV " << value;
         ExpectNothingHeld();
         EXPECT_NE(sim::Output().find("\tGXXX-DX10架构显卡\n物理显存大小:1024 M\n"), std::string::npos)
             << "legacyNV " << value << ": " << sim::Output();
@@ -340,7 +340,7 @@ TEST_F(Dx9GraphicsTest, OverrideBoundsTheMemoryOnlyScoreOfAnNvidiaBoardWithoutSh
         Install();
         std::remove("evalPerformance.ini");
         if (c.File != nullptr) WriteFile("evalPerformance.ini", c.File);
-        EXPECT_EQ(ScoreDx9Graphics(), c.Score) << (c.File ? c.File : "no file");
+        EXPECT_EQ(ScoreDx9Graphics().Score, c.Score) << (c.File ? c.File : "no file");
         ExpectNothingHeld();
     }
     EXPECT_NE(sim::Output().find("本机物理显存大小:0 M\n"), std::string::npos) << sim::Output();
@@ -404,7 +404,7 @@ TEST_F(Dx9GraphicsTest, OverrideBoundsTheMemoryOnlyScoreOfAnAmdBoardWithoutGinf)
         graphics_boards::DirectDrawMemory(machine, c.Bytes);
         Install();
         WriteFile("evalPerformance.ini", c.File);
-        EXPECT_EQ(ScoreDx9Graphics(), c.Score) << c.File << " with " << c.Bytes / kMB << " MB";
+        EXPECT_EQ(ScoreDx9Graphics().Score, c.Score) << c.File << " with " << c.Bytes / kMB << " MB";
         ExpectNothingHeld();
     }
 }
@@ -430,7 +430,7 @@ TEST_F(Dx9GraphicsTest, IntelBoardScoresTheOverrideValue) {
         std::remove("evalPerformance.ini");
         if (c.File != nullptr) WriteFile("evalPerformance.ini", c.File);
         std::string what = c.File ? c.File : "no file";
-        EXPECT_EQ(ScoreDx9Graphics(), c.Score) << what;
+        EXPECT_EQ(ScoreDx9Graphics().Score, c.Score) << what;
         ExpectNothingHeld();
         EXPECT_EQ(sim::Output(), "VEN ID: 8086\tDEV ID: 0166\n本机为intel集成显卡\n") << what;
         EXPECT_EQ(BoardReads(), Reads({"8086|0166"})) << what;

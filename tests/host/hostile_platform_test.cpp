@@ -33,8 +33,8 @@ struct HostileCase {
     std::vector<std::string> Absent;  // texts it must not hold
 };
 
-uint32_t Dx9Graphics() { return ScoreDx9Graphics(); }
-uint32_t Dx11Graphics() { return ScoreDx11Graphics(); }
+uint32_t Dx9Graphics() { return ScoreDx9Graphics().Score; }
+uint32_t Dx11Graphics() { return ScoreDx11Graphics().Score; }
 uint32_t Dx9System() { return ScoreDx9System(); }
 uint32_t Dx11System() { return ScoreDx11System(); }
 
@@ -52,11 +52,11 @@ uint32_t InformationCalls() {
     return (uint32_t)sim::Traced().LogicalProcessorInformationCalls;
 }
 uint32_t LockedSurfacesAfterDx9Graphics() {
-    ScoreDx9Graphics();
+    ScoreDx9Graphics().Score;
     return (uint32_t)sim::Traced().SurfacesReleasedLocked;
 }
 uint32_t GinfRequests() {
-    ScoreDx9Graphics();
+    ScoreDx9Graphics().Score;
     return (uint32_t)sim::Traced().GinfCommands.size();
 }
 

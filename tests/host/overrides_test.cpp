@@ -35,8 +35,9 @@ protected:
     Reads ReadAll() {
         Reads reads;
         reads.Legacy = ReadLegacyNvidiaFlag(Gtx970);
-        reads.Nvidia = ReadBoardOverride(Gtx970, 3);
-        reads.Amd = ReadBoardOverride(Rx480, 4);
+        GraphicsRoute route = {};
+        reads.Nvidia = ReadBoardOverride(Gtx970, 3, &route);
+        reads.Amd = ReadBoardOverride(Rx480, 4, &route);
         reads.Cap = ReadEightGigabyteCap();
         return reads;
     }
@@ -74,10 +75,13 @@ TEST_F(OverridesTest, SectionsAndKeysMatchWhateverTheirCase) {
 TEST_F(OverridesTest, ADeviceIsListedUnderItsPaddedKey) {
     WriteFile("evalPerformance.ini", "[legacyNV]\na20=1\n[10de]\na20=8\n");
     EXPECT_EQ(ReadLegacyNvidiaFlag(Gt240), 0u);
-    EXPECT_EQ(ReadBoardOverride(Gt240, 3), 3u);
+    GraphicsRoute route = {};
+    EXPECT_EQ(ReadBoardOverride(Gt240, 3, &route), 3u);
     WriteFile("evalPerformance.ini", "[legacyNV]\n0a20=1\n[10de]\n0a20=8\n");
     EXPECT_EQ(ReadLegacyNvidiaFlag(Gt240), 1u);
-    EXPECT_EQ(ReadBoardOverride(Gt240, 3), 8u);
+    EXPECT_EQ(ReadBoardOverride(Gt240, 3, &route), 8u);
+    EXPECT_TRUE(route.ReadOverride);
+    EXPECT_EQ(route.OverrideValue, 8u);
 }
 
 TEST_F(OverridesTest, TheFilesAreSeenInTheCurrentDirectoryAtTheMomentOfTheRead) {

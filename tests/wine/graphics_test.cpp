@@ -37,14 +37,14 @@ protected:
 TEST_F(WineGraphics, DefaultBoardIsNvidiaWithoutDriverLibraryScoredByItsMemory) {
     ASSERT_NE(MemoryLine(), "") << "the scenario names the memory figure";
     uint16_t score = 0;
-    std::string output = CaptureOutput([&] { score = ScoreDx9Graphics(); });
+    std::string output = CaptureOutput([&] { score = ScoreDx9Graphics().Score; });
     // Wine chooses the device from the renderer it runs on; the vendor is always NVIDIA's.
     ASSERT_EQ(output.compare(0, 21, "VEN ID: 10de\tDEV ID: "), 0) << output;
     std::string identity = output.substr(0, output.find('\n') + 1);
     EXPECT_EQ(output, identity + "老DX9架构显卡\n" + MemoryLine());
     EXPECT_EQ(score, 3);  // the memory-only score, bounded by the default of 3
 
-    output = CaptureOutput([&] { score = ScoreDx11Graphics(); });
+    output = CaptureOutput([&] { score = ScoreDx11Graphics().Score; });
     EXPECT_EQ(output, identity + "老DX9架构显卡\n");
     EXPECT_EQ(score, 0);
 }
@@ -68,11 +68,11 @@ TEST_F(WineGraphics, AmdBoardWithoutGinfFallsBack) {
         DeleteFileA("evalPerformance.ini");
         if (c.Override != nullptr) std::ofstream("evalPerformance.ini", std::ios::binary) << c.Override;
         uint16_t score = 0;
-        std::string output = CaptureOutput([&] { score = ScoreDx9Graphics(); });
+        std::string output = CaptureOutput([&] { score = ScoreDx9Graphics().Score; });
         EXPECT_EQ(output, identity + kAmdFallback + MemoryLine());
         EXPECT_EQ(score, c.Dx9);
 
-        output = CaptureOutput([&] { score = ScoreDx11Graphics(); });
+        output = CaptureOutput([&] { score = ScoreDx11Graphics().Score; });
         EXPECT_EQ(output, identity + kAmdFallback + "本机为ATI显卡\t");
         EXPECT_EQ(score, c.Dx11);
     }
@@ -82,14 +82,14 @@ TEST_F(WineGraphics, IntelBoardTakesItsOverrideValue) {
     std::string identity = IdentityLine();
     ASSERT_NE(identity, "") << "the scenario names the board's line";
     uint16_t score = 0;
-    std::string output = CaptureOutput([&] { score = ScoreDx9Graphics(); });
+    std::string output = CaptureOutput([&] { score = ScoreDx9Graphics().Score; });
     EXPECT_EQ(output, identity + "本机为intel集成显卡\n");
     EXPECT_EQ(score, 2);
 
     std::ofstream("evalPerformance.ini") << "[8086]\r\n0412=7\r\n";
-    output = CaptureOutput([&] { score = ScoreDx9Graphics(); });
+    output = CaptureOutput([&] { score = ScoreDx9Graphics().Score; });
     EXPECT_EQ(score, 7);
-    output = CaptureOutput([&] { score = ScoreDx11Graphics(); });
+    output = CaptureOutput([&] { score = ScoreDx11Graphics().Score; });
     EXPECT_EQ(output, identity + "本机为intel集成显卡\n");
     EXPECT_EQ(score, 0);
 }
@@ -99,7 +99,7 @@ TEST_F(WineGraphics, UnknownVendorIsUnidentified) {
     ASSERT_NE(identity, "") << "the scenario names the board's line";
     for (auto scorer : {&ScoreDx9Graphics, &ScoreDx11Graphics}) {
         uint16_t score = 99;
-        std::string output = CaptureOutput([&] { score = scorer(); });
+        std::string output = CaptureOutput([&] { score = scorer().Score; });
         EXPECT_EQ(output, identity + "无法识别显卡，可能你当前在远程控制环境或者驱动有问题\n");
         EXPECT_EQ(score, 0);
     }

@@ -1,0 +1,19 @@
+#include "scoring/graphics_route.h"
+
+const char* GraphicsRouteText(GraphicsRouteName name) {
+    switch (name) {
+        case RouteNotGraded: return "";
+        case RouteIntelOverride: return "intel-override";
+        case RouteNvidiaMemoryOnly: return "nvidia-memory-only";
+        case RouteAmdMemoryOnly: return "amd-memory-only";
+        case RouteIntel: return "intel";
+        case RouteNvidiaNoShaders: return "nvidia-no-shaders";
+        case RouteNvidiaMaxwell: return "nvidia-maxwell";
+        case RouteAmdOverride: return "amd-override";
+        case RouteUnknownVendor: return "unknown-vendor";
+        case RouteNvidiaLegacy: return "nvidia-legacy";
+        case RouteNvidiaKepler: return "nvidia-kepler";
+        case RouteAmdGinf: return "amd-ginf";
+    }
+    return "";
+}
