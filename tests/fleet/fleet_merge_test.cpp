@@ -186,7 +186,8 @@ TEST_F(FleetMerge, ReportsCompareCannotHaveWrittenAreRefusedByFileLineAndField) 
         {[](const std::string& line) { return line.substr(0, line.size() / 2); }, "bad JSON: "},
         {[](const std::string& line) { return line.substr(0, 10) + '\0' + line.substr(10); }, "bad JSON: a NUL byte"},
         {[](const std::string&) { return std::string(kMaxReportBytes + 1, ' '); }, "longer than 64 MiB"},
-        {[](const std::string&) { return "{\"movedPcs\":[{\"lines\":[[1]]}]}"; }, "nested deeper than a report"},
+        {[](const std::string&) { return "{\"movedBoards\":[{\"transitions\":{\"dx9\":[{\"from\":[1]}]}}]}"; },
+         "nested deeper than a report"},
         {[](const std::string&) {
              std::string many = "[";
              for (size_t i = 0; i < kMaxReportValues; ++i) many += "0,";
