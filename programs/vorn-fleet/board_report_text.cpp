@@ -75,7 +75,8 @@ std::string EntryRow(const BoardTally& board) {
 }
 
 std::string BoardLine(const BoardKey& key, const BoardTally& board, unsigned long pcs, unsigned long all) {
-    return Format("  %s %10lu %6.1f%%  ", BoardLabel(key).c_str(), pcs, Share(pcs, all)) + Shortened(board.Name) + "\n";
+    std::string line = Format("  %s %10lu %6.1f%%", BoardLabel(key).c_str(), pcs, Share(pcs, all));
+    return line + (board.Name.empty() ? "" : "  " + Shortened(board.Name)) + "\n";
 }
 
 std::string RouteTable(const char* name, Tier which, const TierTally& tier, unsigned long pcs) {
@@ -103,7 +104,7 @@ std::string CommentaryLegend(const BoardsTally& tally, bool english) {
 std::string BoardsText(const BoardsTally& t, const BoardsView& view) {
     std::string text = "Override files: " + EscapeControlCharacters(t.Folder) + "\n";
     text += Format("%lu PCs graded on %zu boards, %lu refused\n", t.Pcs, t.Boards.size(), t.Refused);
-    text += Format("%lu PCs (%.1f%%) graded by a default value: evalPerformance.ini has no entry for their board\n\n",
+    text += Format("%lu PCs (%.1f%%) graded by a default value: their board has no entry in the file\n\n",
                    t.Defaults, Share(t.Defaults, t.Pcs));
     text += RouteTable("DX9C routes", TierDx9, t.Dx9, t.Pcs);
     text += RouteTable("DX11 routes", TierDx11, t.Dx11, t.Pcs);
@@ -134,7 +135,7 @@ std::string BoardsText(const BoardsTally& t, const BoardsView& view) {
         text += TierRows("DX11", TierDx11, board.Dx11, kDx11Levels);
         text += EntryRow(board);
     }
-    text += "limited g/s/=: the PCs whose level is the graphics score (below the system score), the\n"
-            "system score (below the graphics score), or both alike\n";
+    text += "limited g/s/=: the PCs whose level is set by the graphics score, by the system\n"
+            "score, or by both alike (the two scores equal)\n";
     return text;
 }
