@@ -58,12 +58,14 @@ const char kPageStyle[] =
     "table.heat td { min-width: 3em; }\n"
     "td.same { background: #eee; }\n"
     "table.moved, table.refused, table.boards { width: 100%; }\n"
-    "td.id, td.meaning, td.message, td.lines, td.name, td.list, td.says { text-align: left; overflow-wrap: anywhere; }\n"
+    "td.id, td.meaning, td.message, td.lines, td.name, td.says { text-align: left; overflow-wrap: anywhere; }\n"
+    "td.list { text-align: left; }\n"
     "td.id { width: 25%; }\n"
     "td.board { font-family: monospace; white-space: nowrap; }\n"
     "table.moved th, table.refused th, table.boards th, th.meaning { text-align: left; }\n"
     "svg.levels rect { fill: #2f6db5; }\n"
     "svg.levels line { stroke: #999; }\n"
     "pre { margin: 0; font-size: 12px; white-space: pre-wrap; overflow-wrap: anywhere; }\n"
-    "p.empty { font-size: 1.2em; }\n";
+    "p.empty { font-size: 1.2em; }\n"
+    "p.sets { overflow-wrap: anywhere; }\n";
 
