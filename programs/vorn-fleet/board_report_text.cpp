@@ -26,14 +26,6 @@ std::string Padded(const std::string& text, size_t width) {
     return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
 }
 
-// A name as the line has room for it, cut between characters.
-std::string Shortened(const std::string& name) {
-    std::string shown = EscapeControlCharacters(name);
-    if (shown.size() <= kNameBytes) return shown;
-    size_t cut = kNameBytes - 3;
-    while (cut > 0 && ((unsigned char)shown[cut] & 0xC0) == 0x80) --cut;
-    return shown.substr(0, cut) + "...";
-}
 
 std::string LimitedText(const TierTally& tier) {
     return Format("%lu/%lu/%lu", tier.Limited[LimitedByGraphics], tier.Limited[LimitedBySystem],
@@ -76,7 +68,7 @@ std::string EntryRow(const BoardTally& board) {
 
 std::string BoardLine(const BoardKey& key, const BoardTally& board, unsigned long pcs, unsigned long all) {
     std::string line = Format("  %s %10lu %6.1f%%", BoardLabel(key).c_str(), pcs, Share(pcs, all));
-    return line + (board.Name.empty() ? "" : "  " + Shortened(board.Name)) + "\n";
+    return line + (board.Name.empty() ? "" : "  " + ShortName(board.Name, kNameBytes)) + "\n";
 }
 
 std::string RouteTable(const char* name, Tier which, const TierTally& tier, unsigned long pcs) {

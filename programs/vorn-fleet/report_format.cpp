@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "text_encoding.h"
+
 std::string Format(const char* format, ...) {
     char buffer[512];
     va_list args;
@@ -21,6 +23,14 @@ std::string Number(unsigned long value) {
         grouped += digits[i];
     }
     return grouped;
+}
+
+std::string ShortName(const std::string& name, size_t bytes) {
+    std::string shown = EscapeControlCharacters(name);
+    if (shown.size() <= bytes) return shown;
+    size_t cut = bytes - 3;
+    while (cut > 0 && ((unsigned char)shown[cut] & 0xC0) == 0x80) --cut;
+    return shown.substr(0, cut) + "...";
 }
 
 std::string Escape(const std::string& text) {

@@ -70,7 +70,7 @@ std::string MovedBoardsText(const Comparison& c) {
     for (size_t i = 0; i < listed; ++i) {
         const MovedBoard& board = *boards[i].second;
         text += Format("  %s %10lu PCs", BoardLabel(boards[i].first).c_str(), board.Pcs) +
-                (board.Name.empty() ? "" : "  " + EscapeControlCharacters(board.Name)) + "\n";
+                (board.Name.empty() ? "" : "  " + ShortName(board.Name, 50)) + "\n";
         if (!board.Dx9Transitions.empty()) text += TransitionItems("DX9C", board.Dx9Transitions, "      ");
         if (!board.Dx11Transitions.empty()) text += TransitionItems("DX11", board.Dx11Transitions, "      ");
     }
