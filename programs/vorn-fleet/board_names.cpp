@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "pci_ids.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ std::map<BoardKey, std::string> PciNames(const std::string& path, const std::set
         BoardKey board;
         board.Vendor = vendor;
         board.Device = device;
-        if (boards.count(board)) names[board] = name;
+        // The reports are UTF-8, as the database is written; a name that is not is shown, not passed on.
+        if (boards.count(board)) names[board] = IsValidUtf8(name) ? name : GbkToUtf8(name);
     };
     ScanPciIds(database, path, problems, handler);
     if (database.bad()) problems->push_back(path + ": cannot be read to its end");

@@ -82,7 +82,7 @@ std::string RouteTable(const char* title, Tier which, const TierTally& tier, uns
 std::string WithoutEntryTable(const BoardsTally& t, size_t top) {
     std::vector<std::pair<BoardKey, const BoardTally*>> boards = BoardsByDefaults(t);
     std::string html = "<section id=\"without-entry\"><h2>Boards without an entry</h2>\n";
-    if (boards.empty()) return html + "<p>Every route that read its board's entry found it in the file.</p></section>\n";
+    if (boards.empty()) return html + "<p>No PC was graded by a default value.</p></section>\n";
     size_t listed = std::min(boards.size(), top);
     html += "<p>Boards whose PCs were graded by the default value, by those PCs. The first " + Number(listed) +
             " of " + Number(boards.size()) + ".</p>\n<table class=\"without-entry\"><tr><th>board</th><th>name</th>"
