@@ -1,5 +1,6 @@
 #include "comparison.h"
 
+#include <algorithm>
 #include <climits>
 #include <sstream>
 
@@ -35,14 +36,39 @@ bool AddDistribution(Distribution& sum, const Distribution& part) {
     return AddCounts(sum.Return, part.Return) && AddCounts(sum.Dx9, part.Dx9) && AddCounts(sum.Dx11, part.Dx11);
 }
 
+bool AddMovedBoards(std::map<BoardKey, MovedBoard>& sum, const std::map<BoardKey, MovedBoard>& part, std::string* why) {
+    for (const auto& board : part) {
+        auto found = sum.find(board.first);
+        if (found == sum.end()) {
+            if (sum.size() >= kMaxBoards)
+                return (*why = "more boards with moved PCs in all than a report holds (" + std::to_string(kMaxBoards) + ")",
+                        false);
+            found = sum.emplace(board.first, MovedBoard()).first;
+        }
+        MovedBoard& into = found->second;
+        if (into.Name.empty()) into.Name = board.second.Name;
+        if (!Add(into.Pcs, board.second.Pcs) || !AddCounts(into.Dx9Transitions, board.second.Dx9Transitions) ||
+            !AddCounts(into.Dx11Transitions, board.second.Dx11Transitions))
+            return (*why = "more PCs in all than a report can count", false);
+    }
+    return true;
+}
+
+// The transition of one tier, when the level changed.
+void CountMove(Transitions& transitions, unsigned before, unsigned after) {
+    if (before != after) ++transitions[{before, after}];
+}
+
 }  // namespace
 
-bool AddComparison(Comparison& whole, const Comparison& part) {
+bool AddComparison(Comparison& whole, const Comparison& part, std::string* why) {
     bool fits = Add(whole.Pcs, part.Pcs) && Add(whole.Refused, part.Refused) && Add(whole.Moved, part.Moved) &&
                 Add(whole.Dx9Up, part.Dx9Up) && Add(whole.Dx9Down, part.Dx9Down) && Add(whole.Dx11Up, part.Dx11Up) &&
                 Add(whole.Dx11Down, part.Dx11Down) && AddDistribution(whole.Before, part.Before) &&
                 AddDistribution(whole.After, part.After) && AddCounts(whole.Dx9Transitions, part.Dx9Transitions) &&
                 AddCounts(whole.Dx11Transitions, part.Dx11Transitions);
+    if (!fits) *why = "more PCs in all than a report can count";
+    else fits = AddMovedBoards(whole.MovedBoards, part.MovedBoards, why);
     for (const MovedPc& pc : part.FirstMoved) {
         if (whole.FirstMoved.size() >= whole.ListLimit) break;
         whole.FirstMoved.push_back(pc);
@@ -54,19 +80,37 @@ bool AddComparison(Comparison& whole, const Comparison& part) {
     return fits;
 }
 
-void CountPc(Comparison& comparison, const Levels& before, const Levels& after) {
+bool CountPc(Comparison& comparison, const Levels& before, const Levels& after, const BoardKey& board) {
+    bool moved = !(before == after);
+    auto movedBoard = comparison.MovedBoards.find(board);
+    if (moved && movedBoard == comparison.MovedBoards.end()) {
+        if (comparison.MovedBoards.size() >= kMaxBoards) return false;
+        movedBoard = comparison.MovedBoards.emplace(board, MovedBoard()).first;
+    }
     ++comparison.Pcs;
     Count(comparison.Before, before);
     Count(comparison.After, after);
-    if (before.Dx9 != after.Dx9) {
-        ++comparison.Dx9Transitions[{before.Dx9, after.Dx9}];
-        ++(after.Dx9 > before.Dx9 ? comparison.Dx9Up : comparison.Dx9Down);
-    }
-    if (before.Dx11 != after.Dx11) {
-        ++comparison.Dx11Transitions[{before.Dx11, after.Dx11}];
-        ++(after.Dx11 > before.Dx11 ? comparison.Dx11Up : comparison.Dx11Down);
-    }
-    if (!(before == after)) ++comparison.Moved;
+    if (before.Dx9 != after.Dx9) ++(after.Dx9 > before.Dx9 ? comparison.Dx9Up : comparison.Dx9Down);
+    if (before.Dx11 != after.Dx11) ++(after.Dx11 > before.Dx11 ? comparison.Dx11Up : comparison.Dx11Down);
+    CountMove(comparison.Dx9Transitions, before.Dx9, after.Dx9);
+    CountMove(comparison.Dx11Transitions, before.Dx11, after.Dx11);
+    if (!moved) return true;
+    ++comparison.Moved;
+    MovedBoard& of = movedBoard->second;
+    ++of.Pcs;
+    CountMove(of.Dx9Transitions, before.Dx9, after.Dx9);
+    CountMove(of.Dx11Transitions, before.Dx11, after.Dx11);
+    return true;
+}
+
+std::vector<std::pair<BoardKey, const MovedBoard*>> MovedBoardsByPcs(const Comparison& comparison) {
+    std::vector<std::pair<BoardKey, const MovedBoard*>> boards;
+    for (const auto& board : comparison.MovedBoards) boards.emplace_back(board.first, &board.second);
+    std::stable_sort(boards.begin(), boards.end(),
+                     [](const std::pair<BoardKey, const MovedBoard*>& a, const std::pair<BoardKey, const MovedBoard*>& b) {
+                         return a.second->Pcs > b.second->Pcs;
+                     });
+    return boards;
 }
 
 // A commentary runs to some forty lines, so the table of common subsequences stays small.

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "board_key.h"
+
 struct Levels {
     int Return = 0;
     unsigned Dx9 = 0;
@@ -46,6 +48,15 @@ struct OverrideRecord {
     bool operator==(const OverrideRecord& other) const { return Folder == other.Folder && Files == other.Files; }
 };
 
+typedef std::map<std::pair<unsigned, unsigned>, unsigned long> Transitions;  // (from, to) -> PCs, from != to
+
+// The moved PCs of one board: how many, and between which levels.
+struct MovedBoard {
+    std::string Name;  // from the PCI ID database; "" when it has none
+    unsigned long Pcs = 0;
+    Transitions Dx9Transitions, Dx11Transitions;
+};
+
 struct Comparison {
     OverrideRecord BeforeSet, AfterSet;
     unsigned long Pcs = 0;      // graded under both sets
@@ -53,20 +64,27 @@ struct Comparison {
     unsigned long Moved = 0;    // a level or the return code changed
     unsigned long Dx9Up = 0, Dx9Down = 0, Dx11Up = 0, Dx11Down = 0;
     Distribution Before, After;
-    std::map<std::pair<unsigned, unsigned>, unsigned long> Dx9Transitions;   // from != to
-    std::map<std::pair<unsigned, unsigned>, unsigned long> Dx11Transitions;  // from != to
+    Transitions Dx9Transitions, Dx11Transitions;
+    // Every board with moved PCs (at most kMaxBoards); what moved of each.
+    std::map<BoardKey, MovedBoard> MovedBoards;
     size_t ListLimit = 20;            // compare's and merge's --list
     std::vector<MovedPc> FirstMoved;  // in input order, at most ListLimit
     // In input order, at most ListLimit; compare's own, since its reports do not carry them.
     std::vector<RefusedPc> FirstRefused;
 };
 
-void CountPc(Comparison& comparison, const Levels& before, const Levels& after);
+// Counts a PC of `board` in; false, counting nothing, when it moved and its board would be one
+// past kMaxBoards.
+bool CountPc(Comparison& comparison, const Levels& before, const Levels& after, const BoardKey& board = BoardKey());
 
 // Adds `part`, the comparison of PCs that come after those of `whole`, to `whole`: every
-// count, and its moved PCs while `whole` lists fewer than its ListLimit. False when a count
-// would pass what it can hold; `whole` is then partly added to.
-bool AddComparison(Comparison& whole, const Comparison& part);
+// count, its moved boards (a board's name is the first one given), and its moved PCs while
+// `whole` lists fewer than its ListLimit. False with `why` set when a count would pass what it
+// can hold, or the boards kMaxBoards; `whole` is then partly added to.
+bool AddComparison(Comparison& whole, const Comparison& part, std::string* why);
+
+// The moved boards by PCs, most first, then by ID.
+std::vector<std::pair<BoardKey, const MovedBoard*>> MovedBoardsByPcs(const Comparison& comparison);
 
 // The lines of `after` and `before` that the other lacks, in order, marked "-" and "+".
 std::vector<std::string> DifferingLines(const std::string& before, const std::string& after);

@@ -92,7 +92,8 @@ private:
             return Refuse(where + ": lists the first " + std::to_string(part.ListLimit) + " moved PCs (compare --list " +
                           std::to_string(part.ListLimit) + "), fewer than merge --list " +
                           std::to_string(whole_.ListLimit));
-        if (!AddComparison(whole_, part)) return Refuse(where + ": more PCs in all than a report can count");
+        std::string why;
+        if (!AddComparison(whole_, part, &why)) return Refuse(where + ": " + why);
         return true;
     }
 

@@ -6,16 +6,23 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <set>
 #include <utility>
 
+#include "board_names.h"
+#include "board_reports.h"
+#include "board_tally.h"
 #include "explain.h"
 #include "comparison.h"
+#include "pci_ids.h"
 #include "grade_line.h"
 #include "ordered_workers.h"
 #include "override_record.h"
 #include "pc_grading.h"
 #include "progress_line.h"
 #include "reports.h"
+#include "result_wire.h"
 #include "standard_options.h"
 #include "text_encoding.h"
 #include "worker_wire.h"
@@ -46,11 +53,11 @@ bool ShowProgress(const FleetOptions& options) {
 bool OutputFailed() { return std::ferror(stdout) != 0; }
 
 // Nothing of what remains is handed out once standard output has failed, so that a run piped
-// into `head` ends soon after it, the tasks in flight answered.
-NextTask TasksFrom(FleetInput& input, ProgressLine& progress) {
-    return [&input, &progress](std::string* task, size_t* pcs) {
+// into `head` ends soon after it, the tasks in flight answered; nor once `stopped` is set.
+NextTask TasksFrom(FleetInput& input, ProgressLine& progress, const bool* stopped) {
+    return [&input, &progress, stopped](std::string* task, size_t* pcs) {
         InputPiece piece;
-        if (OutputFailed() || !input.Next(&piece)) return false;
+        if (OutputFailed() || (stopped != nullptr && *stopped) || !input.Next(&piece)) return false;
         *task = EncodeInputPiece(piece);
         *pcs = PcsIn(piece);
         progress.Handed(*pcs);
@@ -62,17 +69,18 @@ NextTask TasksFrom(FleetInput& input, ProgressLine& progress) {
 using ReadAnswer = std::function<bool(std::string_view answer)>;
 
 // The input's PCs through the command's workers, the answers taken in input order. A damaged
-// answer fails the run, as a worker that stops does; false then, with the reason said.
+// answer fails the run, as a worker that stops does; false then, with the reason said. Once
+// `stopped` is set, nothing more is handed out.
 // The progress line is cleared at the end, before anything else is written.
 bool RunWorkers(const FleetOptions& options, FleetInput& input, ProgressLine& progress, const DoTask& work,
-                const ReadAnswer& take) {
+                const ReadAnswer& take, const bool* stopped = nullptr) {
     bool damaged = false;
     TakeAnswer checked = [&take, &damaged, &progress](std::string_view answer) {
         damaged |= !take(answer);
         progress.Done();
     };
     std::string error;
-    bool ran = RunInOrder(JobsFor(options), TasksFrom(input, progress), work, checked, &error);
+    bool ran = RunInOrder(JobsFor(options), TasksFrom(input, progress, stopped), work, checked, &error);
     progress.Clear();
     if (!ran) return (Fail(error), false);
     if (damaged) return (Fail("a worker's answer was damaged"), false);
@@ -219,8 +227,9 @@ void PutDifferingLines(std::string* answer, const sim::Machine& machine, const O
             PutBytes(answer, line.substr(0, 1) + tier.first + line.substr(1));
 }
 
-// kGraded and the levels under both sets; kMoved, the levels, the id and the differing lines
-// for a PC that moved, while `detailed` (the worker's count of them) is below the list's length.
+// kGraded, the levels under both sets and the board; kMoved, the levels, the board, the id and
+// the differing lines for a PC that moved, while `detailed` (the worker's count of them) is
+// below the list's length.
 void CompareAnswers(std::string_view task, const OverrideSet& before, const OverrideSet& after, size_t listLimit,
                     bool english, size_t* detailed, std::string* answers) {
     std::vector<DescribedPc> pcs = DescribeAll(task);
@@ -232,6 +241,9 @@ void CompareAnswers(std::string_view task, const OverrideSet& before, const Over
         std::string answer;
         PutNumber(&answer, detail ? kMoved : kGraded);
         PutLevels(&answer, levelsBefore, levelsAfter);
+        BoardKey board = BoardOf(graded[0][n].Result);
+        PutNumber(&answer, board.Vendor);
+        PutNumber(&answer, board.Device);
         if (!detail) return answer;
         ++*detailed;
         PutBytes(&answer, pc.Id);
@@ -253,8 +265,9 @@ bool ReadMovedPc(WireReader& answer, MovedPc* moved) {
     return true;
 }
 
-// Counts the PC into the comparison, and lists it while the list has room.
-bool TakeCompareAnswer(std::string_view answer, Comparison& comparison, ProgressLine& progress) {
+// Counts the PC into the comparison, and lists it while the list has room. A PC that moved on a
+// board past kMaxBoards sets `tooManyBoards` instead.
+bool TakeCompareAnswer(std::string_view answer, Comparison& comparison, ProgressLine& progress, bool* tooManyBoards) {
     WireReader wire(answer);
     uint32_t kind;
     if (!wire.Number(&kind)) return false;
@@ -269,12 +282,76 @@ bool TakeCompareAnswer(std::string_view answer, Comparison& comparison, Progress
         return true;
     }
     MovedPc moved;
-    if (!ReadLevels(wire, &moved.Before, &moved.After)) return false;
-    CountPc(comparison, moved.Before, moved.After);
+    BoardKey board;
+    if (!ReadLevels(wire, &moved.Before, &moved.After) || !wire.Number(&board.Vendor) || !wire.Number(&board.Device))
+        return false;
+    if (!CountPc(comparison, moved.Before, moved.After, board)) return (*tooManyBoards = true);
     if (kind != kMoved || comparison.FirstMoved.size() >= comparison.ListLimit) return true;
     if (!ReadMovedPc(wire, &moved)) return false;
     comparison.FirstMoved.push_back(std::move(moved));
     return true;
+}
+
+std::string TooManyBoards() {
+    return "more than " + std::to_string(kMaxBoards) + " different boards (PCI vendor and device IDs): more than a "
+           "report keeps apart; is the input a population of PCs?";
+}
+
+// The database that names the boards: the one given, or Debian's.
+std::string PciIdsOf(const FleetOptions& options) { return options.PciIds.empty() ? kDebianPciIds : options.PciIds; }
+
+// The names the database gives `boards`; what could not be read of it is said on standard error.
+std::map<BoardKey, std::string> NamesOf(const FleetOptions& options, const std::set<BoardKey>& boards) {
+    std::vector<std::string> problems;
+    std::map<BoardKey, std::string> names = PciNames(PciIdsOf(options), boards, &problems);
+    for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", EscapeControlCharacters(problem).c_str());
+    return names;
+}
+
+// ---- boards ----------------------------------------------------------------------------
+
+// kGraded, each PC's result and, for an NVIDIA board, the name its driver gives it.
+void BoardAnswers(std::string_view task, const OverrideSet& overrides, std::string* answers) {
+    std::vector<DescribedPc> pcs = DescribeAll(task);
+    std::vector<PcGrade> grades = GradePcs(MachinesOf(pcs), overrides, false);
+    PutAnswers(pcs, answers, [&](const DescribedPc& pc, size_t n) {
+        std::string answer;
+        PutNumber(&answer, kGraded);
+        PutGradingResult(&answer, grades[n].Result);
+        PutBytes(&answer, BoardOf(grades[n].Result).Vendor == VendorNvidia ? NvidiaNameOf(pc.Machine) : "");
+        return answer;
+    });
+}
+
+bool TakeBoardAnswer(std::string_view answer, BoardsTally& tally, ProgressLine& progress, bool* tooManyBoards) {
+    WireReader wire(answer);
+    uint32_t kind;
+    if (!wire.Number(&kind)) return false;
+    if (kind == kRefused) {
+        Refusal refusal;
+        if (!ReadRefusal(wire, &refusal)) return false;
+        ++tally.Refused;
+        ReportRefusal(refusal, progress);
+        return true;
+    }
+    GradingResult result;
+    std::string name;
+    if (kind != kGraded || !ReadGradingResult(wire, &result) || !wire.Bytes(&name) || !wire.AtEnd()) return false;
+    if (!CountBoardPc(tally, result, name)) *tooManyBoards = true;
+    return true;
+}
+
+// Each board's name: the database's, else the NVIDIA name most of its PCs gave.
+void NameBoards(const FleetOptions& options, BoardsTally& tally) {
+    std::set<BoardKey> boards;
+    for (const auto& board : tally.Boards) boards.insert(board.first);
+    std::map<BoardKey, std::string> names = NamesOf(options, boards);
+    for (auto& board : tally.Boards) {
+        auto found = names.find(board.first);
+        board.second.Name = found != names.end() ? found->second : MostSeenName(board.second);
+        // Names are outside text: shown, never passed on raw, in the UTF-8 of the reports.
+        if (!IsValidUtf8(board.second.Name)) board.second.Name = GbkToUtf8(board.second.Name);
+    }
 }
 
 // ---- check -----------------------------------------------------------------------------
@@ -333,6 +410,7 @@ int RunCompare(const FleetOptions& options) {
     FleetInput input;
     std::string error;
     if (!LoadOverrideSet(options.Before, &before, &error) || !LoadOverrideSet(options.After, &after, &error) ||
+        (!options.PciIds.empty() && !PciIdsReadable(options.PciIds, &error)) ||
         !input.Open(options.Inputs, JobsFor(options) > 1, &error))
         return Fail(error);
     std::fputs((before.Warnings + after.Warnings).c_str(), stderr);
@@ -348,11 +426,44 @@ int RunCompare(const FleetOptions& options) {
     comparison.AfterSet = RecordOverrideSet(options.After, after);
     comparison.ListLimit = options.ListLimit;
     ProgressLine progress(ShowProgress(options), input);
-    auto take = [&comparison, &progress](std::string_view answer) {
-        return TakeCompareAnswer(answer, comparison, progress);
+    bool tooManyBoards = false;
+    auto take = [&comparison, &progress, &tooManyBoards](std::string_view answer) {
+        return TakeCompareAnswer(answer, comparison, progress, &tooManyBoards);
     };
-    if (!RunWorkers(options, input, progress, work, take)) return 2;
+    if (!RunWorkers(options, input, progress, work, take, &tooManyBoards)) return 2;
+    if (tooManyBoards) return Fail(TooManyBoards());
+    std::set<BoardKey> moved;
+    for (const auto& board : comparison.MovedBoards) moved.insert(board.first);
+    std::map<BoardKey, std::string> names = NamesOf(options, moved);
+    for (auto& board : comparison.MovedBoards) board.second.Name = names[board.first];
     return WriteReports(comparison, options.Json, options.HtmlFile);
+}
+
+int RunBoards(const FleetOptions& options) {
+    OverrideSet overrides;
+    FleetInput input;
+    std::string error;
+    if (!LoadOverrideSet(options.Before, &overrides, &error) ||
+        (!options.PciIds.empty() && !PciIdsReadable(options.PciIds, &error)) ||
+        !input.Open(options.Inputs, JobsFor(options) > 1, &error))
+        return Fail(error);
+    std::fputs(overrides.Warnings.c_str(), stderr);
+    DoTask work = [&overrides](std::string_view task, std::string* answers) { BoardAnswers(task, overrides, answers); };
+    BoardsTally tally;
+    tally.Folder = options.Before;
+    ProgressLine progress(ShowProgress(options), input);
+    bool tooManyBoards = false;
+    auto take = [&tally, &progress, &tooManyBoards](std::string_view answer) {
+        return TakeBoardAnswer(answer, tally, progress, &tooManyBoards);
+    };
+    if (!RunWorkers(options, input, progress, work, take, &tooManyBoards)) return 2;
+    if (tooManyBoards) return Fail(TooManyBoards());
+    NameBoards(options, tally);
+    BoardsView view;
+    view.Top = options.Top;
+    view.TopGiven = options.TopGiven;
+    view.English = options.English;
+    return WriteBoardReports(tally, view, options.Json, options.HtmlFile);
 }
 
 int RunCheck(const FleetOptions& options) {

@@ -1,13 +1,16 @@
-// vorn-fleet: grades a whole population of PCs on the library's own code, and shows what
-// a change of the override files does to it.
+// vorn-fleet: grades a whole population of PCs on the library's own code, shows what a change
+// of the override files does to it, and what its boards get.
 //   vorn-fleet grade --dir DIR [--commentary] [--jobs N] [--progress | --no-progress] INPUT...
 //   vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--english]
+//                     [--pci-ids FILE] [--jobs N] [--progress | --no-progress] INPUT...
+//   vorn-fleet boards --dir DIR [--json] [--html FILE] [--top N] [--english] [--pci-ids FILE]
 //                     [--jobs N] [--progress | --no-progress] INPUT...
+//                                         one row per board: its PCs, levels, routes, entry
 //   vorn-fleet check [--dir DIR] [--jobs N] [--progress | --no-progress] INPUT...
 //                                         reads every description (and DIR's override files),
 //                                         grades nothing
 //   vorn-fleet merge [--json] [--html FILE] [--list N] REPORT...     adds up compare's reports
-//                                         (compare and merge: --html - writes the page on
+//                                         (compare, boards and merge: --html - writes the page on
 //                                         standard output, in place of the text report)
 //   vorn-fleet --version
 // INPUT: INI profiles, folders searched for *.ini, *.jsonl files, "-" for JSON Lines on
@@ -22,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "board_key.h"
 #include "fleet_run.h"
 #include "reports.h"
 #include "standard_options.h"
@@ -30,7 +34,9 @@ namespace {
 
 const char kUsage[] =
     "usage: vorn-fleet grade --dir DIR [--commentary] [--jobs N] [--progress | --no-progress] INPUT...\n"
-    "       vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--english] [--jobs N] "
+    "       vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--english] "
+    "[--pci-ids FILE] [--jobs N] [--progress | --no-progress] INPUT...\n"
+    "       vorn-fleet boards --dir DIR [--json] [--html FILE] [--top N] [--english] [--pci-ids FILE] [--jobs N] "
     "[--progress | --no-progress] INPUT...\n"
     "       vorn-fleet check [--dir DIR] [--jobs N] [--progress | --no-progress] INPUT...\n"
     "       vorn-fleet merge [--json] [--html FILE] [--list N] REPORT...\n"
@@ -57,14 +63,19 @@ std::string Unread(const std::string& command, const std::string& argument, cons
         const char* Commands;
     };
     const Option options[] = {
-        {"--dir", "a folder", " grade check "},
+        {"--dir", "a folder", " grade boards check "},
         {"--before", "a folder", " compare "},
         {"--after", "a folder", " compare "},
         {"--commentary", "", " grade "},
-        {"--json", "", " compare merge "},
-        {"--html", "a file name", " compare merge "},
+        {"--english", "", " compare boards "},
+        {"--json", "", " compare boards merge "},
+        {"--html", "a file name", " compare boards merge "},
         {"--list", "a whole number from 0 to " + std::to_string(kMaxListed), " compare merge "},
-        {"--jobs", "a whole number from 1 to 1024", " grade compare check "},
+        {"--top", "a whole number from 1 to " + std::to_string(kMaxBoards), " boards "},
+        {"--pci-ids", "a file name", " compare boards "},
+        {"--jobs", "a whole number from 1 to 1024", " grade compare boards check "},
+        {"--progress", "", " grade compare boards check "},
+        {"--no-progress", "", " grade compare boards check "},
     };
     if (argument.empty()) return "an empty argument";
     for (const Option& option : options) {
@@ -79,19 +90,21 @@ std::string Unread(const std::string& command, const std::string& argument, cons
 
 // False on arguments that make no run; `why` then says what is wrong.
 bool ReadOptions(int argc, char** argv, FleetOptions* options, std::string* why) {
-    if (argc < 2) return (*why = "no command: grade, compare, check or merge", false);
+    if (argc < 2) return (*why = "no command: grade, compare, boards, check or merge", false);
     std::string command = argv[1];
-    if (command != "grade" && command != "compare" && command != "check" && command != "merge")
-        return (*why = "unknown command " + command + ": grade, compare, check or merge", false);
+    if (command != "grade" && command != "compare" && command != "boards" && command != "check" && command != "merge")
+        return (*why = "unknown command " + command + ": grade, compare, boards, check or merge", false);
     options->Compare = command == "compare";
+    options->Boards = command == "boards";
     options->Check = command == "check";
     options->Merge = command == "merge";
-    bool reports = options->Compare || options->Merge;
+    bool reports = options->Compare || options->Merge || options->Boards;
+    bool withDir = command == "grade" || command == "check" || options->Boards;
     for (int i = 2; i < argc; ++i) {
         std::string argument = argv[i];
         bool hasValue = i + 1 < argc;
         long count = 0;
-        if (argument == "--dir" && hasValue && (command == "grade" || command == "check")) {
+        if (argument == "--dir" && hasValue && withDir) {
             options->Before = argv[++i];
         } else if (argument == "--before" && hasValue && options->Compare) {
             options->Before = argv[++i];
@@ -99,16 +112,24 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options, std::string* why)
             options->After = argv[++i];
         } else if (argument == "--commentary" && command == "grade") {
             options->Commentary = true;
-        } else if (argument == "--english" && options->Compare) {
+        } else if (argument == "--english" && (options->Compare || options->Boards)) {
             options->English = true;
         } else if (argument == "--json" && reports) {
             options->Json = true;
         } else if (argument == "--html" && hasValue && reports) {
             options->HtmlFile = argv[++i];
             if (options->HtmlFile.empty()) return (*why = "--html: an empty file name", false);
-        } else if (argument == "--list" && hasValue && reports && ReadCount(argv[i + 1], 0, (long)kMaxListed, &count)) {
+        } else if (argument == "--list" && hasValue && !options->Boards && reports &&
+                   ReadCount(argv[i + 1], 0, (long)kMaxListed, &count)) {
             options->ListLimit = (size_t)count;
             ++i;
+        } else if (argument == "--top" && hasValue && options->Boards && ReadCount(argv[i + 1], 1, (long)kMaxBoards, &count)) {
+            options->Top = (size_t)count;
+            options->TopGiven = true;
+            ++i;
+        } else if (argument == "--pci-ids" && hasValue && (options->Compare || options->Boards)) {
+            options->PciIds = argv[++i];
+            if (options->PciIds.empty()) return (*why = "--pci-ids: an empty file name", false);
         } else if (argument == "--jobs" && hasValue && !options->Merge && ReadCount(argv[i + 1], 1, 1024, &count)) {
             options->Jobs = (int)count;
             ++i;
@@ -124,7 +145,7 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options, std::string* why)
     if (options->Json && options->HtmlFile == "-")
         return (*why = "--json and --html - would both write to standard output", false);
     if (options->Check || options->Merge) return true;
-    if (!options->Compare) return options->Before.empty() ? (*why = "grade needs --dir DIR", false) : true;
+    if (!options->Compare) return options->Before.empty() ? (*why = command + " needs --dir DIR", false) : true;
     if (options->Before.empty() || options->After.empty())
         return (*why = "compare needs --before DIR and --after DIR", false);
     return true;
@@ -146,5 +167,6 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     if (options.Check) return RunCheck(options);
     if (options.Merge) return RunMerge(options);
+    if (options.Boards) return RunBoards(options);
     return options.Compare ? RunCompare(options) : RunGrade(options);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "report_format.h"
 #include "reports.h"
 
 namespace {
@@ -19,31 +20,6 @@ const int kLabelRowHeight = 16;
 // A generous width of one character of the 11-pixel labels (a digit of DejaVu Sans is 7.0,
 // a plus or minus 9.2), so that labels sized by it never meet.
 const double kCharWidth = 7.6;
-
-std::string Escape(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            case '\'': escaped += "&#39;"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
-// 1234567 as "1,234,567".
-std::string Number(unsigned long value) {
-    std::string digits = std::to_string(value), grouped;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-        grouped += digits[i];
-    }
-    return grouped;
-}
 
 // The change from `before` to `after`: "+1,234", "-56", "0".
 std::string Change(unsigned long before, unsigned long after) {
@@ -235,6 +211,34 @@ std::string MovedTable(const Comparison& c) {
     return html + "</table></section>\n";
 }
 
+// "5 → 7: 12" a line.
+std::string TransitionLines(const Transitions& moves) {
+    std::string lines;
+    for (const auto& move : moves)
+        lines += (lines.empty() ? "" : "<br>") + std::to_string(move.first.first) + " &rarr; " +
+                 std::to_string(move.first.second) + ": " + Number(move.second);
+    return lines;
+}
+
+std::string MovedBoardsTable(const Comparison& c) {
+    if (c.MovedBoards.empty()) return "";
+    std::vector<std::pair<BoardKey, const MovedBoard*>> boards = MovedBoardsByPcs(c);
+    size_t listed = std::min(boards.size(), c.ListLimit);
+    std::string html = "<section id=\"moved-boards\"><h2>Moved PCs by board</h2>\n<p>" +
+                       FirstOf(listed, boards.size()) + " Boards by the PCI vendor and device ID of display adapter 0.</p>\n";
+    if (listed == 0) return html + "</section>\n";
+    html += "<table class=\"boards moved-boards\"><tr><th>board</th><th>name</th><th>PCs moved</th><th>DX9C</th>"
+            "<th>DX11</th></tr>\n";
+    for (size_t i = 0; i < listed; ++i) {
+        const MovedBoard& board = *boards[i].second;
+        html += "<tr><td class=\"board\">" + BoardLabel(boards[i].first) + "</td><td class=\"name\">" +
+                Escape(board.Name) + "</td><td>" + Number(board.Pcs) + "</td><td class=\"list\">" +
+                TransitionLines(board.Dx9Transitions) + "</td><td class=\"list\">" +
+                TransitionLines(board.Dx11Transitions) + "</td></tr>\n";
+    }
+    return html + "</table></section>\n";
+}
+
 std::string RefusedTable(const Comparison& c) {
     if (c.Refused == 0) return "";
     std::string html = "<section id=\"refused\"><h2>Refused PCs</h2>\n<p>";
@@ -258,32 +262,6 @@ std::vector<unsigned> LevelsUpTo(unsigned count) {
     return levels;
 }
 
-const char kStyle[] =
-    "body { font-family: sans-serif; margin: 2em; color: #222; max-width: 100%; }\n"
-    ".pair { display: flex; gap: 3em; flex-wrap: wrap; }\n"
-    "figure.chart { margin: 0; }\n"
-    "figcaption { font-weight: bold; margin-bottom: 0.5em; overflow-wrap: anywhere; }\n"
-    "figure[data-set=before] rect.bar { fill: #7a8fa8; }\n"
-    "figure[data-set=after] rect.bar { fill: #2f6db5; }\n"
-    "svg text { font-size: 11px; text-anchor: middle; }\n"
-    "svg text.count { fill: #555; }\n"
-    "svg text.tick { text-anchor: end; fill: #777; }\n"
-    "svg text.change.up { fill: #1e823c; }\n"
-    "svg text.change.down { fill: #be2828; }\n"
-    "svg text.change.same { fill: #999; }\n"
-    "svg line.grid { stroke: #e4e4e4; }\n"
-    "p.legend { color: #555; font-size: 0.9em; }\n"
-    "table { border-collapse: collapse; }\n"
-    "td, th { border: 1px solid #ccc; padding: 0.25em 0.6em; text-align: right; }\n"
-    "table.heat td { min-width: 3em; }\n"
-    "td.same { background: #eee; }\n"
-    "table.moved, table.refused { width: 100%; }\n"
-    "td.id, td.meaning, td.message, td.lines { text-align: left; overflow-wrap: anywhere; }\n"
-    "td.id { width: 25%; }\n"
-    "table.moved th, table.refused th, th.meaning { text-align: left; }\n"
-    "pre { margin: 0; font-size: 12px; white-space: pre-wrap; overflow-wrap: anywhere; }\n"
-    "p.empty { font-size: 1.2em; }\n";
-
 }  // namespace
 
 std::string ComparisonHtml(const Comparison& c) {
@@ -291,7 +269,7 @@ std::string ComparisonHtml(const Comparison& c) {
     const std::string& after = c.AfterSet.Folder;
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
                        "<title>vorn-fleet: what the override change does</title>\n<style>\n";
-    html += kStyle;
+    html += kPageStyle;
     html += "</style></head><body>\n<h1>What the override change does</h1>\n";
     html += "<p class=\"sets\">Before: " + Escape(before) + "<br>After: " + Escape(after) + "</p>\n";
     html += "<p class=\"summary\">" + Number(c.Pcs) + " PCs graded, " + Number(c.Refused) + " refused; " +
@@ -310,6 +288,7 @@ std::string ComparisonHtml(const Comparison& c) {
     html += ReturnCodes(c.Before, c.After);
     html += HeatMap("dx9", "DX9C transitions", c.Dx9Transitions, kDx9Levels);
     html += HeatMap("dx11", "DX11 transitions", c.Dx11Transitions, kDx11Levels);
+    html += MovedBoardsTable(c);
     html += MovedTable(c);
     return html + RefusedTable(c) + "</body></html>\n";
 }

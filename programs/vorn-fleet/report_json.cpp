@@ -62,6 +62,30 @@ void TransitionList(JsonWriter& json, const char* name,
     json.EndArray();
 }
 
+// Every moved board, by PCs, then by ID.
+void MovedBoardList(JsonWriter& json, const Comparison& c) {
+    json.Key("movedBoards");
+    json.StartArray();
+    for (const auto& board : MovedBoardsByPcs(c)) {
+        json.StartObject();
+        json.Key("vendor");
+        Text(json, HexId(board.first.Vendor));
+        json.Key("device");
+        Text(json, HexId(board.first.Device));
+        json.Key("name");
+        Text(json, board.second->Name);
+        json.Key("pcs");
+        json.Uint64(board.second->Pcs);
+        json.Key("transitions");
+        json.StartObject();
+        TransitionList(json, "dx9", board.second->Dx9Transitions);
+        TransitionList(json, "dx11", board.second->Dx11Transitions);
+        json.EndObject();
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
 void LevelsObject(JsonWriter& json, const char* name, const Levels& levels) {
     json.Key(name);
     json.StartObject();
@@ -105,6 +129,7 @@ std::string ComparisonJson(const Comparison& c) {
     TransitionList(json, "dx9", c.Dx9Transitions);
     TransitionList(json, "dx11", c.Dx11Transitions);
     json.EndObject();
+    MovedBoardList(json, c);
     json.Key("list");
     json.Uint64(c.ListLimit);
     json.Key("movedPcs");

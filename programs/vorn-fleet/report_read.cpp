@@ -15,8 +15,9 @@ namespace {
 
 typedef rapidjson::Value Value;
 
-// A report nests no deeper than a moved PC's levels: report, movedPcs, the PC, its levels.
-const unsigned kMaxDepth = 4;
+// A report nests no deeper than a moved board's transitions: report, movedBoards, the board,
+// its transitions, a tier's list, one transition.
+const unsigned kMaxDepth = 6;
 
 // rapidjson's events for a report, handed on to the document while the report stays within
 // the nesting and the number of values a report can have: no input makes the document larger.
@@ -198,13 +199,12 @@ bool ReadSide(ReportReading& r, const Value& value, const std::string& path, uns
            ReadCounts(r, value["dx11"], path + ".dx11", LevelsUpTo(kDx11Levels), pcs, &distribution->Dx11);
 }
 
-// A tier's transitions, in the order compare writes them, which add up to the PCs that went
-// up and down.
-bool ReadTransitions(ReportReading& r, const Value& value, const std::string& path, unsigned levels,
-                     unsigned long up, unsigned long down,
-                     std::map<std::pair<unsigned, unsigned>, unsigned long>* transitions) {
+// A tier's transitions, in the order compare writes them; `rose` and `fell` get the PCs that
+// went up and down.
+bool ReadTransitionList(ReportReading& r, const Value& value, const std::string& path, unsigned levels,
+                        Transitions* transitions, unsigned long long* rose, unsigned long long* fell) {
     if (!r.Array(value, path)) return false;
-    unsigned long long rose = 0, fell = 0;
+    *rose = *fell = 0;
     for (rapidjson::SizeType i = 0; i < value.Size(); ++i) {
         std::string where = ReportReading::Index(path, i);
         const Value& move = value[i];
@@ -219,11 +219,82 @@ bool ReadTransitions(ReportReading& r, const Value& value, const std::string& pa
         if (!transitions->empty() && !(transitions->rbegin()->first < levelsMoved))
             return r.Refuse(where, "not after the transition before it");
         (*transitions)[levelsMoved] = pcs;
-        (levelsMoved.second > levelsMoved.first ? rose : fell) += pcs;
+        *(levelsMoved.second > levelsMoved.first ? rose : fell) += pcs;
     }
+    return true;
+}
+
+// A tier's transitions, which add up to the PCs that went up and down.
+bool ReadTransitions(ReportReading& r, const Value& value, const std::string& path, unsigned levels,
+                     unsigned long up, unsigned long down, Transitions* transitions) {
+    unsigned long long rose, fell;
+    if (!ReadTransitionList(r, value, path, levels, transitions, &rose, &fell)) return false;
     if (rose != up || fell != down)
         return r.Refuse(path, "moves " + std::to_string(rose) + " PCs up and " + std::to_string(fell) +
                                   " down, not the report's " + std::to_string(up) + " and " + std::to_string(down));
+    return true;
+}
+
+bool ReadBoardId(ReportReading& r, const Value& value, const std::string& path, uint32_t* id) {
+    std::string text;
+    if (!r.Text(value, path, &text)) return false;
+    return ReadHexId(text, id) || r.Refuse(path, "not an ID (\"0x\" and four to eight lower-case hexadecimal digits)");
+}
+
+// One moved board: its ID, name, PCs and transitions, which move no more PCs than it has.
+bool ReadMovedBoard(ReportReading& r, const Value& value, const std::string& path, BoardKey* key, MovedBoard* board) {
+    if (!r.Object(value, path, Names({"vendor", "device", "name", "pcs", "transitions"})) ||
+        !ReadBoardId(r, value["vendor"], path + ".vendor", &key->Vendor) ||
+        !ReadBoardId(r, value["device"], path + ".device", &key->Device) ||
+        !r.Text(value["name"], path + ".name", &board->Name) || !r.Count(value["pcs"], path + ".pcs", &board->Pcs) ||
+        !r.Object(value["transitions"], path + ".transitions", Names({"dx9", "dx11"})))
+        return false;
+    if (board->Pcs == 0) return r.Refuse(path + ".pcs", "no PCs");
+    const Value& transitions = value["transitions"];
+    const struct {
+        const char* Tier;
+        unsigned Levels;
+        Transitions* Moves;
+    } tiers[] = {{"dx9", kDx9Levels, &board->Dx9Transitions}, {"dx11", kDx11Levels, &board->Dx11Transitions}};
+    for (const auto& tier : tiers) {
+        std::string where = path + ".transitions." + tier.Tier;
+        unsigned long long rose, fell;
+        if (!ReadTransitionList(r, transitions[tier.Tier], where, tier.Levels, tier.Moves, &rose, &fell)) return false;
+        if (rose + fell > board->Pcs)
+            return r.Refuse(where, "moves " + std::to_string(rose + fell) + " PCs, more than the board's " +
+                                       std::to_string(board->Pcs));
+    }
+    return true;
+}
+
+// Every moved board, in the order compare writes them, adding up to the report's moved PCs and,
+// tier by tier, to its transitions.
+bool ReadMovedBoards(ReportReading& r, const Value& value, Comparison* c) {
+    const std::string path = "movedBoards";
+    if (!r.Array(value, path)) return false;
+    if (value.Size() > kMaxBoards) return r.Refuse(path, "more boards than a report holds (" + std::to_string(kMaxBoards) + ")");
+    unsigned long long pcs = 0;
+    Transitions dx9, dx11;
+    const MovedBoard* last = nullptr;
+    BoardKey lastKey;
+    for (rapidjson::SizeType i = 0; i < value.Size(); ++i) {
+        std::string where = ReportReading::Index(path, i);
+        BoardKey key;
+        MovedBoard board;
+        if (!ReadMovedBoard(r, value[i], where, &key, &board)) return false;
+        if (last != nullptr && !(board.Pcs < last->Pcs || (board.Pcs == last->Pcs && lastKey < key)))
+            return r.Refuse(where, "not after the board before it (by PCs, most first, then by ID)");
+        if (c->MovedBoards.count(key)) return r.Refuse(where, "a board given twice");
+        pcs += board.Pcs;
+        for (const auto& move : board.Dx9Transitions) dx9[move.first] += move.second;
+        for (const auto& move : board.Dx11Transitions) dx11[move.first] += move.second;
+        lastKey = key;
+        last = &(c->MovedBoards[key] = std::move(board));
+    }
+    if (pcs != c->Moved)
+        return r.Refuse(path, "counts " + std::to_string(pcs) + " moved PCs, not the report's " + std::to_string(c->Moved));
+    if (dx9 != c->Dx9Transitions || dx11 != c->Dx11Transitions)
+        return r.Refuse(path, "their transitions do not add up to the report's");
     return true;
 }
 
@@ -249,8 +320,8 @@ bool ReadMovedPc(ReportReading& r, const Value& value, const std::string& path, 
 }
 
 bool ReadComparison(ReportReading& r, const Value& report, Comparison* c) {
-    if (!r.Object(report, "", Names({"pcs", "refused", "moved", "up", "down", "before", "after", "transitions", "list",
-                                     "movedPcs", "refusedPcs"})) ||
+    if (!r.Object(report, "", Names({"pcs", "refused", "moved", "up", "down", "before", "after", "transitions",
+                                     "movedBoards", "list", "movedPcs", "refusedPcs"})) ||
         !r.Count(report["pcs"], "pcs", &c->Pcs) || !r.Count(report["refused"], "refused", &c->Refused) ||
         !r.Count(report["moved"], "moved", &c->Moved) || !ReadUpDown(r, report["up"], "up", &c->Dx9Up, &c->Dx11Up) ||
         !ReadUpDown(r, report["down"], "down", &c->Dx9Down, &c->Dx11Down))
@@ -264,7 +335,8 @@ bool ReadComparison(ReportReading& r, const Value& report, Comparison* c) {
         !r.Object(transitions, "transitions", Names({"dx9", "dx11"})) ||
         !ReadTransitions(r, transitions["dx9"], "transitions.dx9", kDx9Levels, c->Dx9Up, c->Dx9Down, &c->Dx9Transitions) ||
         !ReadTransitions(r, transitions["dx11"], "transitions.dx11", kDx11Levels, c->Dx11Up, c->Dx11Down,
-                         &c->Dx11Transitions))
+                         &c->Dx11Transitions) ||
+        !ReadMovedBoards(r, report["movedBoards"], c))
         return false;
     const Value& list = report["list"];
     if (!list.IsUint() || list.GetUint() > kMaxListed)

@@ -1,23 +1,12 @@
-#include <cstdarg>
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
+#include "report_format.h"
 #include "reports.h"
 #include "text_encoding.h"
 
 namespace {
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
-}
-
-double Share(unsigned long count, unsigned long total) { return total == 0 ? 0.0 : 100.0 * count / total; }
 
 template <typename Key>
 unsigned long CountOf(const std::map<Key, unsigned long>& counts, Key key) {
@@ -33,8 +22,7 @@ std::string DistributionRow(const std::string& label, const std::map<Key, unsign
                   Share(a, total), (long)a - (long)b);
 }
 
-std::string Transitions(const char* tier, const std::map<std::pair<unsigned, unsigned>, unsigned long>& moves,
-                        unsigned levels) {
+std::string TransitionTable(const char* tier, const Transitions& moves, unsigned levels) {
     if (moves.empty()) return Format("%s transitions: none\n", tier);
     std::set<unsigned> from, to;
     for (const auto& move : moves) {
@@ -53,6 +41,38 @@ std::string Transitions(const char* tier, const std::map<std::pair<unsigned, uns
             text += found == moves.end() ? Format(" %8s", ".") : Format(" %8lu", found->second);
         }
         text += "\n";
+    }
+    return text;
+}
+
+// "DX9C 5->7: 12, 4->6: 3", cut into lines of at most 80 columns, each after `indent`.
+std::string TransitionItems(const char* tier, const Transitions& moves, const std::string& indent) {
+    std::string text, line = indent + tier;
+    bool first = true;
+    for (const auto& move : moves) {
+        std::string item = Format("%s %u->%u: %lu", first ? "" : ",", move.first.first, move.first.second, move.second);
+        if (!first && line.size() + item.size() > 80) {
+            text += line + ",\n";
+            line = indent + "    " + item.substr(2);
+        } else {
+            line += item;
+        }
+        first = false;
+    }
+    return text + line + "\n";
+}
+
+std::string MovedBoardsText(const Comparison& c) {
+    if (c.MovedBoards.empty()) return "";
+    std::vector<std::pair<BoardKey, const MovedBoard*>> boards = MovedBoardsByPcs(c);
+    size_t listed = std::min(boards.size(), c.ListLimit);
+    std::string text = Format("\nMoved PCs by board (the first %zu of %zu boards):\n", listed, boards.size());
+    for (size_t i = 0; i < listed; ++i) {
+        const MovedBoard& board = *boards[i].second;
+        text += Format("  %s %10lu PCs", BoardLabel(boards[i].first).c_str(), board.Pcs) +
+                (board.Name.empty() ? "" : "  " + ShortName(board.Name, 50)) + "\n";
+        if (!board.Dx9Transitions.empty()) text += TransitionItems("DX9C", board.Dx9Transitions, "      ");
+        if (!board.Dx11Transitions.empty()) text += TransitionItems("DX11", board.Dx11Transitions, "      ");
     }
     return text;
 }
@@ -77,8 +97,9 @@ std::string ComparisonText(const Comparison& c) {
     text += "\n" + Format(kHeader, "DX11", "before", "", "after", "", "change");
     for (unsigned level = 0; level < kDx11Levels; ++level)
         text += DistributionRow(std::to_string(level), c.Before.Dx11, c.After.Dx11, level, c.Pcs);
-    text += "\n" + Transitions("DX9C", c.Dx9Transitions, kDx9Levels);
-    text += "\n" + Transitions("DX11", c.Dx11Transitions, kDx11Levels);
+    text += "\n" + TransitionTable("DX9C", c.Dx9Transitions, kDx9Levels);
+    text += "\n" + TransitionTable("DX11", c.Dx11Transitions, kDx11Levels);
+    text += MovedBoardsText(c);
     if (!c.FirstMoved.empty()) {
         text += Format("\nMoved PCs (the first %zu of %lu):\n", c.FirstMoved.size(), c.Moved);
         for (const MovedPc& pc : c.FirstMoved) {

@@ -191,6 +191,96 @@ TEST_F(FleetCompare, ControlCharactersOfAnIdReachNoTerminal) {
     EXPECT_EQ(text.Out.find('\a'), std::string::npos);
 }
 
+// The moved PCs of each board, and the transitions of each tier between them, are those of
+// grading the population with each set, each PC counted by the board its description names.
+TEST_F(FleetCompare, MovedPcsByBoardAreThoseOfGradingEachSet) {
+    std::string input = Quoted(Folder("pcs.jsonl"));
+    Outcome before = Fleet("grade --dir " + Quoted(Folder("none")) + " " + input);
+    Outcome after = Fleet("grade --dir " + Quoted(Folder("after")) + " " + input);
+    Tally b = TallyGradeLines(before.Out), a = TallyGradeLines(after.Out);
+    std::vector<std::string> lines = Lines(ReadAll(Folder("pcs.jsonl")));
+    ASSERT_EQ(lines.size(), b.Levels.size());
+    // "10de:05e3 PCS dx9 5->7:N ... dx11 ..." for each board with moved PCs.
+    std::map<std::string, std::pair<unsigned, std::map<std::string, unsigned>>> counted;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (b.Levels[i] == a.Levels[i]) continue;
+        PcReading pc = ParseJsonLine("pcs.jsonl", (unsigned)i + 1, lines[i]);
+        ASSERT_TRUE(pc.Ok);
+        char board[24];
+        std::snprintf(board, sizeof board, "%04x:%04x", (unsigned)pc.Machine.D3D9.VendorId,
+                      (unsigned)pc.Machine.D3D9.DeviceId);
+        auto& moved = counted[board];
+        ++moved.first;
+        for (size_t tier : {1, 2})
+            if (b.Levels[i][tier] != a.Levels[i][tier])
+                ++moved.second[(tier == 1 ? "dx9 " : "dx11 ") + std::to_string(b.Levels[i][tier]) + "->" +
+                               std::to_string(a.Levels[i][tier])];
+    }
+    ASSERT_GE(counted.size(), 2u);
+
+    Outcome compare = Fleet("compare --json --before " + Quoted(Folder("none")) + " --after " + Quoted(Folder("after")) +
+                            " " + input);
+    ASSERT_EQ(compare.ExitCode, 0) << compare.Err;
+    rapidjson::Document report = ParseJson(compare.Out);
+    std::map<std::string, std::pair<unsigned, std::map<std::string, unsigned>>> reported;
+    unsigned last = ~0u;
+    for (const auto& board : report["movedBoards"].GetArray()) {
+        std::string id = std::string(board["vendor"].GetString()).substr(2) + ":" +
+                         std::string(board["device"].GetString()).substr(2);
+        auto& moved = reported[id];
+        moved.first = board["pcs"].GetUint();
+        EXPECT_LE(moved.first, last) << id << ": the boards by PCs, most first";
+        last = moved.first;
+        for (const char* tier : {"dx9", "dx11"})
+            for (const auto& move : board["transitions"][tier].GetArray())
+                moved.second[std::string(tier) + " " + std::to_string(move["from"].GetUint()) + "->" +
+                             std::to_string(move["to"].GetUint())] = move["pcs"].GetUint();
+    }
+    EXPECT_EQ(reported, counted);
+}
+
+// On the examples, as literal values: the section of the text report and the page's rows,
+// each board named by the database when it lists the board.
+TEST_F(FleetCompare, MovedPcsByBoardOfTheExamples) {
+    WriteAll(Folder("pci.ids"), "10de  NVIDIA Corporation\n\t05e3  GT200b [GeForce GTX 285]\n");
+    std::string arguments = "--pci-ids " + Quoted(Folder("pci.ids")) + " --before " + Quoted(Folder("none")) +
+                            " --after " + Quoted(Folder("after")) + " --html " + Quoted(Folder("page.html")) + " " +
+                            Quoted(std::string(VORN_SOURCE_DIR) + "/examples");
+    Outcome text = Fleet("compare " + arguments);
+    ASSERT_EQ(text.ExitCode, 0) << text.Err;
+    EXPECT_NE(text.Out.find("\n\nMoved PCs by board (the first 3 of 3 boards):\n"
+                            "  1002:67df          1 PCs\n"
+                            "      DX11 5->3: 1\n"
+                            "  10de:05e3          1 PCs  GT200b [GeForce GTX 285]\n"
+                            "      DX9C 5->7: 1\n"
+                            "  8086:0416          1 PCs\n"
+                            "      DX9C 2->6: 1\n\nMoved PCs (the first 3 of 3):\n"),
+              std::string::npos)
+        << text.Out;
+    EXPECT_NE(ReadAll(Folder("page.html"))
+                  .find("<tr><td class=\"board\">10de:05e3</td><td class=\"name\">GT200b [GeForce GTX 285]</td>"
+                        "<td>1</td><td class=\"list\">5 &rarr; 7: 1</td><td class=\"list\"></td></tr>"),
+              std::string::npos);
+    Outcome json = Fleet("compare --json " + arguments);
+    std::string out = json.Out;
+    size_t at = out.find(",\"movedBoards\":");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.substr(at, out.find(",\"list\":") - at),
+              ",\"movedBoards\":["
+              "{\"vendor\":\"0x1002\",\"device\":\"0x67df\",\"name\":\"\",\"pcs\":1,"
+              "\"transitions\":{\"dx9\":[],\"dx11\":[{\"from\":5,\"to\":3,\"pcs\":1}]}},"
+              "{\"vendor\":\"0x10de\",\"device\":\"0x05e3\",\"name\":\"GT200b [GeForce GTX 285]\",\"pcs\":1,"
+              "\"transitions\":{\"dx9\":[{\"from\":5,\"to\":7,\"pcs\":1}],\"dx11\":[]}},"
+              "{\"vendor\":\"0x8086\",\"device\":\"0x0416\",\"name\":\"\",\"pcs\":1,"
+              "\"transitions\":{\"dx9\":[{\"from\":2,\"to\":6,\"pcs\":1}],\"dx11\":[]}}]");
+    // --list 1: the first board of the text and the page; the JSON keeps every board.
+    Outcome one = Fleet("compare --list 1 " + arguments);
+    EXPECT_NE(one.Out.find("Moved PCs by board (the first 1 of 3 boards):\n  1002:67df          1 PCs\n      DX11 5->3: 1\n\n"),
+              std::string::npos)
+        << one.Out;
+    EXPECT_EQ(ParseJson(Fleet("compare --json --list 1 " + arguments).Out)["movedBoards"].Size(), 3u);
+}
+
 TEST(DifferingLines, ListsWhatOnlyOneSidePrintedInOrder) {
     const struct {
         const char* Before;

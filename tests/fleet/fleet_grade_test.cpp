@@ -252,8 +252,8 @@ TEST_F(FleetGrade, BadArgumentsGradeNothing) {
         const char* FirstLine;
     };
     const Case cases[] = {
-        {"", "no command: grade, compare, check or merge"},
-        {"rate --dir a x", "unknown command rate: grade, compare, check or merge"},
+        {"", "no command: grade, compare, boards, check or merge"},
+        {"rate --dir a x", "unknown command rate: grade, compare, boards, check or merge"},
         {"grade", "no INPUT"},
         {"grade --dir", "--dir needs a folder"},
         {"grade examples", "grade needs --dir DIR"},
@@ -268,6 +268,17 @@ TEST_F(FleetGrade, BadArgumentsGradeNothing) {
         {"merge --dir a r.json", "--dir is no option of merge"},
         {"merge --list 100001 r.json", "--list takes a whole number from 0 to 100000, not 100001"},
         {"compare --before a --after b --list", "--list needs a whole number from 0 to 100000"},
+        {"boards examples", "boards needs --dir DIR"},
+        {"boards --dir a --top 0 examples", "--top takes a whole number from 1 to 20000, not 0"},
+        {"boards --dir a --top ten examples", "--top takes a whole number from 1 to 20000, not ten"},
+        {"boards --dir a --top", "--top needs a whole number from 1 to 20000"},
+        {"boards --dir a --list 5 examples", "--list is no option of boards"},
+        {"boards --dir a --pci-ids '' examples", "--pci-ids: an empty file name"},
+        {"boards --dir a --json --html - examples", "--json and --html - would both write to standard output"},
+        {"grade --dir a --top 5 examples", "--top is no option of grade"},
+        {"grade --dir a --english examples", "--english is no option of grade"},
+        {"merge --pci-ids pci.ids r.json", "--pci-ids is no option of merge"},
+        {"merge --progress r.json", "--progress is no option of merge"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Arguments);

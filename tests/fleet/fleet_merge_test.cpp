@@ -167,6 +167,7 @@ TEST_F(FleetMerge, ReportsCompareCannotHaveWrittenAreRefusedByFileLineAndField) 
     ASSERT_EQ(Written(report), good);
     ASSERT_GE(report["moved"].GetUint(), 3u);
     ASSERT_GE(report["transitions"]["dx9"].Size(), 2u);
+    ASSERT_GE(report["movedBoards"].Size(), 2u);
     std::string pcs = std::to_string(report["pcs"].GetUint()), moved = std::to_string(report["moved"].GetUint());
 
     typedef std::function<std::string(const std::string&)> Change;
@@ -186,7 +187,8 @@ TEST_F(FleetMerge, ReportsCompareCannotHaveWrittenAreRefusedByFileLineAndField) 
         {[](const std::string& line) { return line.substr(0, line.size() / 2); }, "bad JSON: "},
         {[](const std::string& line) { return line.substr(0, 10) + '\0' + line.substr(10); }, "bad JSON: a NUL byte"},
         {[](const std::string&) { return std::string(kMaxReportBytes + 1, ' '); }, "longer than 64 MiB"},
-        {[](const std::string&) { return "{\"movedPcs\":[{\"lines\":[[1]]}]}"; }, "nested deeper than a report"},
+        {[](const std::string&) { return "{\"movedBoards\":[{\"transitions\":{\"dx9\":[{\"from\":[1]}]}}]}"; },
+         "nested deeper than a report"},
         {[](const std::string&) {
              std::string many = "[";
              for (size_t i = 0; i < kMaxReportValues; ++i) many += "0,";
@@ -216,6 +218,43 @@ TEST_F(FleetMerge, ReportsCompareCannotHaveWrittenAreRefusedByFileLineAndField) 
         {InJson([](R r, A) { r["refused"] = 1; }), "refusedPcs: lists 0 PCs, not 1 (the first 2 of the 1 refused)"},
         {InJson([](R r, A a) { r["after"]["files"]["evalPerformance.ini"].SetString("391F", a); }),
          "after.files.evalPerformance.ini: not a SHA-256 (64 lower-case hexadecimal digits)"},
+        {InJson([](R r, A a) { r["movedBoards"][0]["vendor"].SetString("0x10DE", a); }),
+         "movedBoards[0].vendor: not an ID (\"0x\" and four to eight lower-case hexadecimal digits)"},
+        {InJson([](R r, A a) { r["movedBoards"][1]["device"].SetString("0x5e3", a); }), "movedBoards[1].device: not an ID"},
+        {InJson([](R r, A) { r["movedBoards"][0]["pcs"] = 0; }), "movedBoards[0].pcs: no PCs"},
+        {InJson([](R r, A) { r["movedBoards"][0].Swap(r["movedBoards"][1]); }),
+         "movedBoards[1]: not after the board before it (by PCs, most first, then by ID)"},
+        {InJson([](R r, A a) {
+             rapidjson::Value& boards = r["movedBoards"];
+             rapidjson::Value first(boards[0], a), second(boards[1], a);
+             boards.Clear();
+             for (rapidjson::Value* board : {&first, &second, &first}) {
+                 rapidjson::Value copy(*board, a);
+                 copy["pcs"] = 3 - boards.Size();
+                 copy["transitions"]["dx9"].Clear();
+                 copy["transitions"]["dx11"].Clear();
+                 boards.PushBack(copy, a);
+             }
+         }),
+         "movedBoards[2]: a board given twice"},
+        {InJson([](R r, A a) {
+             rapidjson::Value move(rapidjson::kObjectType);
+             move.AddMember("from", 10, a).AddMember("to", 9, a).AddMember("pcs", 100000, a);
+             r["movedBoards"][0]["transitions"]["dx9"].PushBack(move, a);
+         }),
+         "movedBoards[0].transitions.dx9: moves "},
+        {InJson([](R r, A) { r["movedBoards"][0]["pcs"] = r["movedBoards"][0]["pcs"].GetUint() + 1; }),
+         "movedBoards: counts "},
+        {InJson([](R r, A) {
+             rapidjson::Value& moves = r["movedBoards"][0]["transitions"];
+             (moves["dx9"].Empty() ? moves["dx11"] : moves["dx9"]).PopBack();
+         }),
+         "movedBoards: their transitions do not add up to the report's"},
+        {InJson([](R r, A a) {
+             r["movedBoards"].Clear();
+             for (size_t i = 0; i <= kMaxBoards; ++i) r["movedBoards"].PushBack(0, a);
+         }),
+         "movedBoards: more boards than a report holds (20000)"},
     };
     std::string file = Folder("damaged.json").string();
     for (const auto& c : cases) {

@@ -82,6 +82,7 @@ TEST_F(FleetProgress, ATerminalShowsItRedirectedErrorDoesNotAndTheOptionsDecide)
     const std::pair<std::string, std::string> commands[] = {
         {"grade", "--dir " + none + " " + pcs},
         {"compare", "--before " + none + " --after " + none + " " + pcs},
+        {"boards", "--dir " + none + " " + pcs},
         {"check", pcs},
     };
     const struct {
@@ -159,6 +160,7 @@ TEST_F(FleetProgress, MessagesStandOnLinesOfTheirOwn) {
     } cases[] = {
         {"grade --jobs 1 --dir " + none + " -", true},
         {"compare --jobs 1 --before " + none + " --after " + none + " -", true},
+        {"boards --jobs 1 --dir " + none + " -", true},
         {"check --jobs 1 -", false},
     };
     for (const auto& c : cases) {

@@ -44,6 +44,8 @@ TEST_F(FleetSurroundings, OutputThatCannotBeWrittenFailsTheRun) {
         {Compare("--list 100 " + pcs), "cannot write the report"},
         {Compare("--json --list 100 " + pcs), "cannot write the report"},
         {Compare("--html - " + pcs), "cannot write the report"},
+        {"boards --json --dir " + Quoted(Folder("none")) + " " + pcs, "cannot write the report"},
+        {"boards --html - --dir " + Quoted(Folder("none")) + " " + pcs, "cannot write the report"},
         {"check " + pcs, "cannot write the count"},
     };
     for (const auto& command : commands) {
@@ -194,17 +196,19 @@ TEST_F(FleetSurroundings, AnOverrideFileThatIsAFolderGradesAsWithoutIt) {
         std::string pc = " " + Quoted(Example());
         const struct {
             std::string Arguments, Clean;  // the command with the folder, and without override files
+            std::string Said;              // without Clean: what the report says
         } commands[] = {
-            {"grade --dir " + Quoted(folder) + pc, "grade --dir " + Quoted(Folder("none")) + pc},
-            {"check --dir " + Quoted(folder) + pc, "check" + pc},
-            {"compare --json --before " + Quoted(Folder("none")) + " --after " + Quoted(folder) + pc, ""},
+            {"grade --dir " + Quoted(folder) + pc, "grade --dir " + Quoted(Folder("none")) + pc, ""},
+            {"check --dir " + Quoted(folder) + pc, "check" + pc, ""},
+            {"compare --json --before " + Quoted(Folder("none")) + " --after " + Quoted(folder) + pc, "", "\"moved\":0"},
+            {"boards --json --dir " + Quoted(folder) + pc, "", "\"pcs\":1,\"refused\":0"},
         };
         for (const auto& command : commands) {
             Outcome run = Fleet(command.Arguments);
             EXPECT_EQ(run.ExitCode, 0) << command.Arguments;
             EXPECT_EQ(run.Err, warnings) << command.Arguments;
             if (!command.Clean.empty()) EXPECT_EQ(run.Out, Fleet(command.Clean).Out) << command.Arguments;
-            else EXPECT_NE(run.Out.find("\"moved\":0"), std::string::npos) << run.Out;
+            else EXPECT_NE(run.Out.find(command.Said), std::string::npos) << run.Out;
         }
     }
 }
@@ -218,6 +222,7 @@ TEST_F(FleetSurroundings, HtmlTakesAFileOrStandardOutput) {
     const std::string commands[] = {
         "compare --before " + Quoted(Folder("none")) + " --after " + Quoted(Folder("none")) + " " + Quoted(Example()),
         "merge " + Quoted(Folder("report.json")),
+        "boards --dir " + Quoted(Folder("none")) + " " + Quoted(Example()),
     };
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);

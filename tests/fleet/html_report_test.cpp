@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "board_reports.h"
 #include "fleet_runner.h"
 #include "reports.h"
 
@@ -35,9 +36,11 @@ document.querySelectorAll('figure.chart').forEach((chart, index) => {
   }
 });
 const refused = [...document.querySelectorAll('table.refused tr')].slice(1).map(row => row.innerText);
+const movedBoards = [...document.querySelectorAll('table.moved-boards tr')].slice(1).map(row => row.innerText);
 const out = document.createElement('pre');
 out.id = 'measured';
-out.textContent = JSON.stringify({bars, labels, refused, charts: document.querySelectorAll('figure.chart').length,
+out.textContent = JSON.stringify({bars, labels, refused, movedBoards,
+  charts: document.querySelectorAll('figure.chart').length,
   pageWidth: document.documentElement.scrollWidth, windowWidth: window.innerWidth,
   empty: document.querySelector('p.empty') ? document.querySelector('p.empty').innerText : ''});
 document.body.appendChild(out);
@@ -56,9 +59,9 @@ protected:
     }
 
     // The page rendered in a window 1200 pixels wide, measured.
-    rapidjson::Document Measure(const std::string& html, const std::string& name) const {
+    rapidjson::Document Measure(const std::string& html, const std::string& name, const char* script = kMeasure) const {
         std::string measuring = html;
-        measuring.insert(measuring.rfind("</body>"), kMeasure);
+        measuring.insert(measuring.rfind("</body>"), script);
         WriteAll(Folder(name), measuring);
         Outcome dom =
             Shell(Chromium("--window-size=1200,2400 --dump-dom " + Quoted("file://" + Folder(name).string())));
@@ -107,6 +110,19 @@ TEST_F(RenderedReport, EveryBarIsAsTallAsItsCount) {
     ASSERT_TRUE(measured.IsObject() && measured.HasMember("bars"));
     const rapidjson::Value& bars = measured["bars"];
     ASSERT_TRUE(bars.IsArray());
+
+    // The moved PCs by board: a row for each board, the first with most of them.
+    const rapidjson::Value& movedBoards = measured["movedBoards"];
+    ASSERT_GE(report["movedBoards"].Size(), 2u);
+    ASSERT_EQ(movedBoards.Size(), std::min<size_t>(20, report["movedBoards"].Size()));
+    const rapidjson::Value& first = report["movedBoards"][0];
+    std::string firstRow = movedBoards[0].GetString();
+    EXPECT_EQ(firstRow.rfind(std::string(first["vendor"].GetString()).substr(2) + ":" +
+                                 std::string(first["device"].GetString()).substr(2),
+                             0),
+              0u)
+        << firstRow;
+    EXPECT_NE(firstRow.find("\t" + std::to_string(first["pcs"].GetUint()) + "\t"), std::string::npos) << firstRow;
 
     // Per tier: the tallest count of both sets, and the tallest bar drawn.
     std::map<std::string, double> tallestCount, tallestBar;
@@ -267,6 +283,111 @@ TEST_F(RenderedReport, AnEmptyRunSaysSoInsteadOfCharting) {
             Screenshot(Folder("empty-page.html"), "fleet-compare-report-refused-only.png");
         }
     }
+}
+
+// Measures the boards page: each row of the table of boards, its cells' text, whether a cell's
+// content is wider than the cell, and each bar of its charts with the count it stands for.
+const char kMeasureBoards[] = R"(<script>
+const rows = [...document.querySelectorAll('table.boards tr.board')].map(row => ({
+  board: row.dataset.board,
+  cells: [...row.cells].map(cell => cell.innerText),
+  overflowing: [...row.cells].filter(cell => cell.scrollWidth > cell.clientWidth + 1).length,
+  charts: [...row.querySelectorAll('svg.levels')].map(svg => [...svg.querySelectorAll('rect')].map(bar => ({
+    level: bar.dataset.level, pcs: Number(bar.dataset.pcs), height: bar.getBoundingClientRect().height})))}));
+const routes = [...document.querySelectorAll('table.routes tr:not(:first-child)')].map(row => row.innerText);
+const out = document.createElement('pre');
+out.id = 'measured';
+out.textContent = JSON.stringify({rows, routes, pageWidth: document.documentElement.scrollWidth,
+  windowWidth: window.innerWidth});
+document.body.appendChild(out);
+</script>
+)";
+
+// Each row of the boards page holds its board's counts as the JSON report gives them, each bar
+// as tall as its count on the board's own scale, and nothing reaches past the window.
+TEST_F(RenderedReport, TheBoardsPageShowsEachBoardsCountsWithinTheWindow) {
+    WriteAfterSet();
+    WriteAll(Folder("pcs.jsonl"), Population(300));
+    std::string run = "boards --dir " + Quoted(Folder("after")) + " --top 6 " + Quoted(Folder("pcs.jsonl"));
+    Outcome json = Fleet(run + " --json --html " + Quoted(Folder("boards.html")));
+    ASSERT_EQ(json.ExitCode, 0) << json.Err;
+    rapidjson::Document report = ParseJson(json.Out);
+    std::string html = ReadAll(Folder("boards.html"));
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find(" src="), std::string::npos);
+    EXPECT_EQ(html.find(" href="), std::string::npos);
+
+    rapidjson::Document measured = Measure(html, "boards-measure.html", kMeasureBoards);
+    ASSERT_TRUE(measured.IsObject() && measured.HasMember("rows"));
+    const rapidjson::Value& rows = measured["rows"];
+    ASSERT_EQ(rows.Size(), 6u);
+    ASSERT_EQ(report["boards"].Size(), 6u);
+    for (rapidjson::SizeType i = 0; i < rows.Size(); ++i) {
+        const rapidjson::Value &row = rows[i], &board = report["boards"][i];
+        std::string label = std::string(board["vendor"].GetString()).substr(2) + ":" +
+                            std::string(board["device"].GetString()).substr(2);
+        SCOPED_TRACE(label);
+        EXPECT_EQ(std::string(row["board"].GetString()), label);
+        EXPECT_EQ(std::string(row["cells"][0].GetString()), label);
+        EXPECT_EQ(std::string(row["cells"][1].GetString()), board["name"].GetString());
+        EXPECT_EQ(std::string(row["cells"][2].GetString()), std::to_string(board["pcs"].GetUint()));
+        EXPECT_EQ(row["overflowing"].GetInt(), 0);
+        ASSERT_EQ(row["charts"].Size(), 2u);
+        const char* tiers[] = {"dx9", "dx11"};
+        for (rapidjson::SizeType t = 0; t < 2; ++t) {
+            const rapidjson::Value& bars = row["charts"][t];
+            ASSERT_EQ(bars.Size(), t == 0 ? 11u : 10u);
+            double most = 0;
+            for (const auto& bar : bars.GetArray()) {
+                EXPECT_EQ(bar["pcs"].GetUint64(), board[tiers[t]][bar["level"].GetString()].GetUint64());
+                most = std::max(most, bar["pcs"].GetDouble());
+            }
+            for (const auto& bar : bars.GetArray())
+                EXPECT_NEAR(bar["height"].GetDouble(), 30.0 * bar["pcs"].GetDouble() / most, 0.5)
+                    << tiers[t] << " level " << bar["level"].GetString();
+        }
+    }
+    // The routes of both tiers, each with its count.
+    const rapidjson::Value& routes = measured["routes"];
+    ASSERT_EQ(routes.Size(), 7u + 9u);
+    EXPECT_EQ(std::string(routes[3].GetString()).rfind("nvidia-kepler\t" + std::to_string(report["routes"]["dx9"]["nvidia-kepler"].GetUint()) + "\t", 0),
+              0u)
+        << routes[3].GetString();
+    EXPECT_LE(measured["pageWidth"].GetInt(), measured["windowWidth"].GetInt());
+    Screenshot(Folder("boards.html"), "fleet-boards-report.png");
+}
+
+// Boards of millions of PCs with long names: the counts with thousands separators, and the
+// page as wide as the window.
+TEST_F(RenderedReport, BoardsOfMillionsOfPcsWithLongNamesFitTheWindow) {
+    BoardsTally tally;
+    tally.Folder = "overrides/" + std::string(150, 'f');
+    for (uint32_t device = 1; device <= 12; ++device) {
+        BoardTally& board = tally.Boards[BoardKey{0x10DE, device}];
+        board.Name = "GK104GLM [Quadro K5100M] " + std::string(device * 20, 'x') + " mobile workstation";
+        board.Pcs = 1000000 + device;
+        board.Dx9.Levels[10] = 900000, board.Dx9.Levels[3] = board.Pcs - 900000;
+        board.Dx9.Routes[RouteNvidiaKepler] = board.Pcs;
+        board.Dx9.Limited = {board.Pcs, 0, 0};
+        board.Dx11.Levels[9] = board.Pcs;
+        board.Dx11.Routes[RouteNvidiaMaxwell] = board.Pcs - 1234567 % board.Pcs;
+        board.Dx11.Routes[RouteNotGraded] = 1234567 % board.Pcs;
+        board.Overrides[123456789] = board.Pcs;
+        tally.Pcs += board.Pcs;
+        tally.Dx9.Routes[RouteNvidiaKepler] += board.Pcs;
+    }
+    BoardsView view;
+    view.Top = 12;
+    std::string html = BoardsHtml(tally, view);
+    EXPECT_NE(html.find("<td>1,000,012</td>"), std::string::npos);
+    EXPECT_NE(html.find("123456789: 1,000,007"), std::string::npos);
+    rapidjson::Document measured = Measure(html, "boards-millions.html", kMeasureBoards);
+    ASSERT_TRUE(measured.IsObject() && measured.HasMember("rows"));
+    ASSERT_EQ(measured["rows"].Size(), 12u);
+    for (const auto& row : measured["rows"].GetArray()) EXPECT_EQ(row["overflowing"].GetInt(), 0) << row["board"].GetString();
+    EXPECT_LE(measured["pageWidth"].GetInt(), measured["windowWidth"].GetInt());
+    WriteAll(Folder("boards-millions.html"), html);
+    Screenshot(Folder("boards-millions.html"), "fleet-boards-report-1e6.png");
 }
 
 // What the page shows of a PC is the PC's, never markup: ids, commentary lines and folders

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <cstring>
+
 #include "fleet_input.h"
 #include "ordered_workers.h"
+#include "result_wire.h"
+#include "route_table.h"
 #include "worker_wire.h"
 
 namespace {
@@ -53,6 +57,63 @@ TEST(WorkerWire, RecordsComeBackAsPutHoweverThePipeCutsThem) {
     EXPECT_EQ(bytes, std::string("a\0b\n", 4));
     EXPECT_EQ(empty, "");
     EXPECT_TRUE(reader.AtEnd());
+}
+
+// A grading's result comes back field for field; a field out of what the library can give, or a
+// record cut short, is damage.
+TEST(GradingResultWire, ComesBackAsPutAndAFieldOutOfRangeIsDamage) {
+    GradingResult result = {};
+    result.Return = 3;
+    result.Dx9Level = 10, result.Dx11Level = 9;
+    result.Dx9Graphics = 12, result.Dx9System = 10;
+    result.Dx11Graded = true;
+    result.Dx11Graphics = 10, result.Dx11System = 9;
+    result.Dx9Route.Name = RouteAmdMemoryOnly;
+    result.Dx9Route.ReadOverride = true;
+    result.Dx9Route.OverrideValue = 0xFFFFFFFF;
+    result.Dx9Route.Entry = EntryInFile;
+    result.Dx9Route.Board.VendorId = 0x1002, result.Dx9Route.Board.DeviceId = 0xFFFFFFFF;
+    result.Dx11Route.Name = RouteAmdGinf;
+    result.Dx11Route.GateFailed = true;
+    result.Dx11Route.Entry = EntryMissing;
+    result.Dx11Route.Board.VendorId = 0x1002, result.Dx11Route.Board.DeviceId = 7;
+    std::string record;
+    PutGradingResult(&record, result);
+
+    GradingResult read;
+    WireReader reader(record);
+    ASSERT_TRUE(ReadGradingResult(reader, &read));
+    EXPECT_TRUE(reader.AtEnd());
+    const GraphicsRoute* routes[][2] = {{&result.Dx9Route, &read.Dx9Route}, {&result.Dx11Route, &read.Dx11Route}};
+    EXPECT_EQ(std::vector<int>({read.Return, read.Dx9Level, read.Dx11Level, read.Dx9Graphics, read.Dx9System,
+                                read.Dx11Graded, read.Dx11Graphics, read.Dx11System}),
+              std::vector<int>({3, 10, 9, 12, 10, 1, 10, 9}));
+    for (const auto& route : routes) {
+        EXPECT_EQ(route[1]->Name, route[0]->Name);
+        EXPECT_EQ(route[1]->GateFailed, route[0]->GateFailed);
+        EXPECT_EQ(route[1]->ReadOverride, route[0]->ReadOverride);
+        EXPECT_EQ(route[1]->OverrideValue, route[0]->OverrideValue);
+        EXPECT_EQ(route[1]->Entry, route[0]->Entry);
+        EXPECT_EQ(route[1]->Board.VendorId, route[0]->Board.VendorId);
+        EXPECT_EQ(route[1]->Board.DeviceId, route[0]->Board.DeviceId);
+    }
+
+    // The record is numbers of four bytes: the levels and scores, then each route's fields.
+    const struct {
+        size_t Field;
+        uint32_t Value;
+    } damaged[] = {
+        {0, 2}, {1, 11}, {2, 10}, {3, 13}, {4, 11}, {5, 2}, {6, 11}, {7, 10},
+        {8, kRouteNames}, {9, 2}, {10, 2}, {12, EntryMissing + 1}, {15, kRouteNames},
+    };
+    for (const auto& d : damaged) {
+        std::string bad = record;
+        std::memcpy(&bad[4 * d.Field], &d.Value, 4);
+        WireReader badReader(bad);
+        EXPECT_FALSE(ReadGradingResult(badReader, &read)) << "field " << d.Field << " = " << d.Value;
+    }
+    WireReader cut(std::string_view(record).substr(0, record.size() - 1));
+    EXPECT_FALSE(ReadGradingResult(cut, &read));
 }
 
 TEST(WorkerWire, AFrameCutShortIsNeverTaken) {

@@ -4,6 +4,8 @@
 
 #include "bounded_lines.h"
 
+const char kDebianPciIds[] = "/usr/share/misc/pci.ids";
+
 namespace {
 
 int HexDigit(char c) {
@@ -44,11 +46,15 @@ bool HasControlCharacter(const std::string& name) {
 }
 
 struct Reader {
-    Reader(const std::string& fileName, std::vector<std::string>* problems) : FileName(fileName), Problems(problems) {}
+    Reader(const std::string& fileName, std::vector<std::string>* problems, const PciIdsHandler& handler)
+        : FileName(fileName), Problems(problems), Handler(handler) {}
 
     const std::string& FileName;
     std::vector<std::string>* Problems;
-    PciDatabase Database;
+    const PciIdsHandler& Handler;
+    std::string Version;
+    bool VendorSeen = false;  // the header ends at the first vendor kept
+    uint16_t VendorId = 0;    // of the last vendor kept
     size_t LineNumber = 0;
     bool InClasses = false;           // past the first "C " line: the list of device classes
     bool InVendor = false;            // the last vendor line was kept (its devices follow)
@@ -63,11 +69,11 @@ struct Reader {
     }
 
     void HeaderComment(const std::string& line) {
-        if (!Database.Version.empty() || !Database.Vendors.empty()) return;
+        if (!Version.empty() || VendorSeen) return;
         size_t at = line.find_first_not_of("# \t");
         if (at == std::string::npos || line.compare(at, 8, "Version:") != 0) return;
         size_t begin = line.find_first_not_of(" \t", at + 8), end = line.find_last_not_of(" \t");
-        if (begin != std::string::npos) Database.Version = line.substr(begin, end + 1 - begin);
+        if (begin != std::string::npos) Version = line.substr(begin, end + 1 - begin);
     }
 
     void Vendor(const std::string& line) {
@@ -84,7 +90,9 @@ struct Reader {
                           ")");
         VendorLines[id] = LineNumber;
         DeviceLines.clear();
-        Database.Vendors.push_back(PciVendor{id, name, {}});
+        VendorId = id;
+        VendorSeen = true;
+        if (Handler.Vendor) Handler.Vendor(id, name);
         InVendor = true;
         SkippingVendor = false;
     }
@@ -104,7 +112,7 @@ struct Reader {
             return Report("device " + line.substr(1, 4) + " again in this vendor (first on line " +
                           std::to_string(seen->second) + ")");
         DeviceLines[id] = LineNumber;
-        Database.Vendors.back().Devices.push_back(PciDevice{id, name});
+        if (Handler.Device) Handler.Device(VendorId, id, name);
         InDevice = true;
         SkippingDevice = false;
     }
@@ -143,9 +151,9 @@ struct Reader {
 
 }  // namespace
 
-PciDatabase ReadPciIds(std::istream& in, const std::string& fileName, std::vector<std::string>* problems,
-                       const PciIdsLimits& limits) {
-    Reader reader(fileName, problems);
+std::string ScanPciIds(std::istream& in, const std::string& fileName, std::vector<std::string>* problems,
+                       const PciIdsHandler& handler, const PciIdsLimits& limits) {
+    Reader reader(fileName, problems, handler);
     BoundedLines lines = StartBoundedLines(in, limits.LineBytes);
     std::string line;
     // A stream that fails ends the reading; the caller asks the stream why.
@@ -161,7 +169,21 @@ PciDatabase ReadPciIds(std::istream& in, const std::string& fileName, std::vecto
         }
         reader.Line(line);
     }
-    return reader.Database;
+    return reader.Version;
+}
+
+PciDatabase ReadPciIds(std::istream& in, const std::string& fileName, std::vector<std::string>* problems,
+                       const PciIdsLimits& limits) {
+    PciDatabase database;
+    PciIdsHandler keep;
+    keep.Vendor = [&database](uint16_t vendor, const std::string& name) {
+        database.Vendors.push_back(PciVendor{vendor, name, {}});
+    };
+    keep.Device = [&database](uint16_t, uint16_t device, const std::string& name) {
+        database.Vendors.back().Devices.push_back(PciDevice{device, name});
+    };
+    database.Version = ScanPciIds(in, fileName, problems, keep, limits);
+    return database;
 }
 
 const PciVendor* FindVendor(const PciDatabase& database, uint16_t id) {

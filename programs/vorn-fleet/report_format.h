@@ -1,0 +1,24 @@
+// What the text reports and the pages of vorn-fleet write alike.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// printf into a string (at most 511 bytes).
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// `count` of `total` in percent; 0 of nothing.
+double Share(unsigned long count, unsigned long total);
+
+// 1234567 as "1,234,567".
+std::string Number(unsigned long value);
+
+// A board's name for a line of text: its controls escaped, and cut between characters, with
+// "..." in place of the rest, when it is longer than `bytes`.
+std::string ShortName(const std::string& name, size_t bytes);
+
+// A text for a page: &, <, >, " and ' as entities.
+std::string Escape(const std::string& text);
+
+// The page's style sheet, which every page of vorn-fleet shares.
+extern const char kPageStyle[];
