@@ -16,7 +16,8 @@
 //   load | unload: ...                        the double loaded and unloaded
 //   Direct3DCreate9(32) -> Direct3D 1
 //   Direct3D 1: CreateDevice(...) -> 0x00000000, device 1; x87 control word 037F -> 007F
-//   request 3: magic 0x47494E46, input 4 bytes at a 0, output 4 bytes, ... -> status ..., answer 36
+//   request 3: magic 0x47494E46, input 4 bytes, input at a 0, ... -> status 0x00000000, answer 36
+//                                             the driver's side of a request (fake_d3d9_request.h)
 //   trap: IDirect3DDevice9 slot 17 (Present)
 //   error: ...                                the double could not do what the test asked
 #define CINTERFACE
@@ -28,6 +29,7 @@
 #include <string.h>
 
 #include "fake_d3d9_answers.h"
+#include "fake_d3d9_request.h"
 #include "fake_d3d9_slots.h"
 #include "fake_d3d9_trace.h"
 
@@ -42,13 +44,6 @@ const char* const kDeviceSlotNames[] = {FAKE_D3D9_DEVICE_SLOTS(FAKE_D3D9_NAME)};
 const char* const kSurfaceSlotNames[] = {FAKE_D3D9_SURFACE_SLOTS(FAKE_D3D9_NAME)};
 
 const D3DFORMAT kGinfFormat = (D3DFORMAT)MAKEFOURCC('G', 'I', 'N', 'F');
-const uint32_t kGinfMagic = 0x47494E46u;
-const HRESULT kRequestRefused = E_FAIL;  // the status of a command the answers do not give
-
-// The request block is 32 bytes; the surface is larger, so that a write beyond it shows.
-const size_t kRequestBytes = 32;
-const size_t kSurfaceBytes = 64;
-const unsigned char kUntouched = 0xCD;
 
 // Objects are never reused while the double is loaded, so that a release of a released
 // object is counted rather than taken for another object's.
@@ -72,7 +67,7 @@ struct SurfaceObject {
     LONG References;
     bool Channel;  // a 1 x 1 surface in the GINF format
     bool Locked;
-    alignas(16) unsigned char Memory[kSurfaceBytes];
+    FakeGinfMemory Memory;
 };
 
 // The objects of one kind, and how many of them there were and are.
@@ -183,75 +178,6 @@ void SwitchToSinglePrecision() {
     __asm__ __volatile__("fldcw %0" : : "m"(word));
 }
 
-// --- The request block ----------------------------------------------------------------------
-
-bool MemoryAllows(uint32_t address, DWORD protections) {
-    if (address == 0) return false;
-    MEMORY_BASIC_INFORMATION region;
-    if (VirtualQuery(reinterpret_cast<void*>((uintptr_t)address), &region, sizeof region) != sizeof region) return false;
-    uintptr_t end = (uintptr_t)region.BaseAddress + region.RegionSize;
-    return region.State == MEM_COMMIT && (region.Protect & PAGE_GUARD) == 0 && (region.Protect & protections) != 0 &&
-           (uintptr_t)address + 4 <= end;
-}
-const DWORD kWritable = PAGE_READWRITE | PAGE_EXECUTE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_WRITECOPY;
-const DWORD kReadable = kWritable | PAGE_READONLY | PAGE_EXECUTE_READ;
-
-uint32_t ReadAt(uint32_t address) {
-    uint32_t value;
-    memcpy(&value, reinterpret_cast<const void*>((uintptr_t)address), sizeof value);
-    return value;
-}
-void WriteAt(uint32_t address, uint32_t value) {
-    memcpy(reinterpret_cast<void*>((uintptr_t)address), &value, sizeof value);
-}
-
-bool Untouched(const unsigned char* bytes, size_t from, size_t to) {
-    for (size_t at = from; at < to; ++at)
-        if (bytes[at] != kUntouched) return false;
-    return true;
-}
-
-// What the driver does when the surface is unlocked: it reads the block at the start of the
-// surface's memory and answers at the addresses the block names.
-void AnswerRequest(const SurfaceObject* surface) {
-    uint32_t word[kRequestBytes / 4];
-    memcpy(word, surface->Memory, sizeof word);
-    uint32_t magic = word[0], command = word[2], statusAddress = word[3], inputSize = word[4],
-             inputAddress = word[5], outputSize = word[6], outputAddress = word[7];
-
-    char input[48];
-    if (inputAddress == 0) snprintf(input, sizeof input, "no input address");
-    else if (!MemoryAllows(inputAddress, kReadable)) snprintf(input, sizeof input, "an unreadable input address");
-    else if (ReadAt(inputAddress) == 0) snprintf(input, sizeof input, "input at a 0");
-    else snprintf(input, sizeof input, "input at %lu", (unsigned long)ReadAt(inputAddress));
-    bool statusSlot = MemoryAllows(statusAddress, kWritable);
-    bool outputSlot = outputSize >= 4 && MemoryAllows(outputAddress, kWritable);
-    const char* written = Untouched(surface->Memory, 4, 8) && Untouched(surface->Memory, kRequestBytes, kSurfaceBytes)
-                              ? "the block alone written"
-                          : !Untouched(surface->Memory, 4, 8) ? "offset 4 written"
-                                                               : "written beyond the block";
-
-    char outcome[64];
-    if (magic != kGinfMagic || !statusSlot) {
-        snprintf(outcome, sizeof outcome, "no answer");  // not a request the driver takes
-    } else {
-        FakeGinfAnswer answer = {true, kRequestRefused, false, 0};
-        if (command < kFakeGinfCommands && g_answers.Commands[command].Given) answer = g_answers.Commands[command];
-        WriteAt(statusAddress, (uint32_t)answer.Status);
-        if (answer.Answered && outputSlot) WriteAt(outputAddress, answer.Answer);
-        if (answer.Answered && outputSlot)
-            snprintf(outcome, sizeof outcome, "status 0x%08lX, answer %lu", (unsigned long)answer.Status,
-                     (unsigned long)answer.Answer);
-        else
-            snprintf(outcome, sizeof outcome, "status 0x%08lX, no answer", (unsigned long)answer.Status);
-    }
-    TraceLine("request %lu: magic 0x%08lX, input %lu bytes, %s, output %lu bytes, status slot %s, output slot %s, "
-              "%s -> %s",
-              (unsigned long)command, (unsigned long)magic, (unsigned long)inputSize, input,
-              (unsigned long)outputSize, statusSlot ? "writable" : "not writable",
-              outputSlot ? "writable" : "not writable", written, outcome);
-}
-
 // --- IDirect3DSurface9 --------------------------------------------------------------------
 
 ULONG STDMETHODCALLTYPE SurfaceAddRef(IDirect3DSurface9* iface) {
@@ -264,19 +190,21 @@ ULONG STDMETHODCALLTYPE SurfaceRelease(IDirect3DSurface9* iface) {
     return Release(g_surfaces, Of(iface), "surface");
 }
 
-HRESULT STDMETHODCALLTYPE LockRect(IDirect3DSurface9* iface, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {
+HRESULT STDMETHODCALLTYPE LockRect(IDirect3DSurface9* iface, D3DLOCKED_RECT* lockedRect, const RECT* rect,
+                                   DWORD flags) {
     Locked locked;
     SurfaceObject* surface = Of(iface);
     HRESULT result = g_answers.LockRect;
     if (SUCCEEDED(result) && (lockedRect == NULL || surface->Locked)) result = D3DERR_INVALIDCALL;
+    surface->Memory.LockResult = result;
     if (SUCCEEDED(result)) {
-        memset(surface->Memory, kUntouched, sizeof surface->Memory);
-        lockedRect->pBits = surface->Memory;
-        lockedRect->Pitch = (INT)kSurfaceBytes;
+        ClearFakeGinfMemory(&surface->Memory);
+        lockedRect->pBits = surface->Memory.Bytes;
+        lockedRect->Pitch = (INT)sizeof surface->Memory.Bytes;
         surface->Locked = true;
     }
-    TraceLine("surface %u: LockRect(%s, 0x%lX) -> 0x%08lX", surface->Number, rect == NULL ? "the whole surface" : "a rectangle",
-              (unsigned long)flags, (unsigned long)result);
+    TraceLine("surface %u: LockRect(%s, 0x%lX) -> 0x%08lX", surface->Number,
+              rect == NULL ? "the whole surface" : "a rectangle", (unsigned long)flags, (unsigned long)result);
     return result;
 }
 
@@ -284,7 +212,7 @@ HRESULT STDMETHODCALLTYPE UnlockRect(IDirect3DSurface9* iface) {
     Locked locked;
     SurfaceObject* surface = Of(iface);
     HRESULT result = surface->Locked ? D3D_OK : D3DERR_INVALIDCALL;
-    if (surface->Locked && surface->Channel) AnswerRequest(surface);
+    if (surface->Locked && surface->Channel) AnswerFakeGinfRequest(&surface->Memory, g_answers);
     surface->Locked = false;
     TraceLine("surface %u: UnlockRect -> 0x%08lX", surface->Number, (unsigned long)result);
     return result;
@@ -302,8 +230,9 @@ ULONG STDMETHODCALLTYPE DeviceRelease(IDirect3DDevice9* iface) {
     return Release(g_devices, Of(iface), "device");
 }
 
-HRESULT STDMETHODCALLTYPE CreateOffscreenPlainSurface(IDirect3DDevice9* iface, UINT width, UINT height, D3DFORMAT format,
-                                                      D3DPOOL pool, IDirect3DSurface9** returned, HANDLE* shared) {
+HRESULT STDMETHODCALLTYPE CreateOffscreenPlainSurface(IDirect3DDevice9* iface, UINT width, UINT height,
+                                                      D3DFORMAT format, D3DPOOL pool, IDirect3DSurface9** returned,
+                                                      HANDLE* shared) {
     Locked locked;
     // The double makes the channel's surface and no other.
     HRESULT result = format == kGinfFormat ? g_answers.CreateOffscreenPlainSurface : D3DERR_NOTAVAILABLE;
@@ -316,8 +245,8 @@ HRESULT STDMETHODCALLTYPE CreateOffscreenPlainSurface(IDirect3DDevice9* iface, U
     }
     if (returned != NULL) *returned = surface != nullptr ? &surface->Interface : NULL;
     char formatName[16];
-    TraceLine("device %u: CreateOffscreenPlainSurface(%ux%u, %s, pool %u, %s) -> 0x%08lX, surface %u", Of(iface)->Number,
-              width, height, FormatName(format, formatName, sizeof formatName), (unsigned)pool,
+    TraceLine("device %u: CreateOffscreenPlainSurface(%ux%u, %s, pool %u, %s) -> 0x%08lX, surface %u",
+              Of(iface)->Number, width, height, FormatName(format, formatName, sizeof formatName), (unsigned)pool,
               shared == NULL ? "no shared handle" : "a shared handle", (unsigned long)result,
               surface != nullptr ? surface->Number : 0);
     return result;
@@ -347,9 +276,9 @@ HRESULT STDMETHODCALLTYPE GetAdapterIdentifier(IDirect3D9* iface, UINT adapter, 
         identifier->VendorId = g_answers.VendorId;
         identifier->DeviceId = g_answers.DeviceId;
     }
-    TraceLine("Direct3D %u: GetAdapterIdentifier(%u, 0x%lX) -> 0x%08lX, vendor 0x%04lX, device 0x%04lX", Of(iface)->Number,
-              adapter, (unsigned long)flags, (unsigned long)result, (unsigned long)g_answers.VendorId,
-              (unsigned long)g_answers.DeviceId);
+    TraceLine("Direct3D %u: GetAdapterIdentifier(%u, 0x%lX) -> 0x%08lX, vendor 0x%04lX, device 0x%04lX",
+              Of(iface)->Number, adapter, (unsigned long)flags, (unsigned long)result,
+              (unsigned long)g_answers.VendorId, (unsigned long)g_answers.DeviceId);
     return result;
 }
 
@@ -362,15 +291,16 @@ HMONITOR STDMETHODCALLTYPE GetAdapterMonitor(IDirect3D9* iface, UINT adapter) {
     return monitor;
 }
 
-HRESULT STDMETHODCALLTYPE CheckDeviceFormat(IDirect3D9* iface, UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT adapterFormat,
-                                            DWORD usage, D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) {
+HRESULT STDMETHODCALLTYPE CheckDeviceFormat(IDirect3D9* iface, UINT adapter, D3DDEVTYPE deviceType,
+                                            D3DFORMAT adapterFormat, DWORD usage, D3DRESOURCETYPE resourceType,
+                                            D3DFORMAT checkFormat) {
     Locked locked;
     HRESULT result = adapter == 0 && checkFormat == kGinfFormat ? g_answers.CheckDeviceFormat : D3DERR_NOTAVAILABLE;
     char adapterName[16], checkName[16];
     TraceLine("Direct3D %u: CheckDeviceFormat(%u, type %u, %s, usage 0x%lX, resource %u, %s) -> 0x%08lX",
-              Of(iface)->Number, adapter, (unsigned)deviceType, FormatName(adapterFormat, adapterName, sizeof adapterName),
-              (unsigned long)usage, (unsigned)resourceType, FormatName(checkFormat, checkName, sizeof checkName),
-              (unsigned long)result);
+              Of(iface)->Number, adapter, (unsigned)deviceType,
+              FormatName(adapterFormat, adapterName, sizeof adapterName), (unsigned long)usage, (unsigned)resourceType,
+              FormatName(checkFormat, checkName, sizeof checkName), (unsigned long)result);
     return result;
 }
 
@@ -379,17 +309,19 @@ void DescribeParameters(const D3DPRESENT_PARAMETERS* p, char* text, size_t size)
         snprintf(text, size, "no parameters");
         return;
     }
-    snprintf(text, size,
-             "%ux%u format %u, back buffers %u, multisample %u quality %lu, swap effect %u, device window %s, windowed %d, "
-             "auto depth stencil %d format %u, flags 0x%lX, refresh %u, interval 0x%X",
-             p->BackBufferWidth, p->BackBufferHeight, (unsigned)p->BackBufferFormat, p->BackBufferCount,
-             (unsigned)p->MultiSampleType, (unsigned long)p->MultiSampleQuality, (unsigned)p->SwapEffect,
-             WindowName(p->hDeviceWindow), p->Windowed, p->EnableAutoDepthStencil, (unsigned)p->AutoDepthStencilFormat,
-             (unsigned long)p->Flags, p->FullScreen_RefreshRateInHz, p->PresentationInterval);
+    snprintf(
+        text, size,
+        "%ux%u format %u, back buffers %u, multisample %u quality %lu, swap effect %u, device window %s, windowed %d, "
+        "auto depth stencil %d format %u, flags 0x%lX, refresh %u, interval 0x%X",
+        p->BackBufferWidth, p->BackBufferHeight, (unsigned)p->BackBufferFormat, p->BackBufferCount,
+        (unsigned)p->MultiSampleType, (unsigned long)p->MultiSampleQuality, (unsigned)p->SwapEffect,
+        WindowName(p->hDeviceWindow), p->Windowed, p->EnableAutoDepthStencil, (unsigned)p->AutoDepthStencilFormat,
+        (unsigned long)p->Flags, p->FullScreen_RefreshRateInHz, p->PresentationInterval);
 }
 
 HRESULT STDMETHODCALLTYPE CreateDevice(IDirect3D9* iface, UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow,
-                                       DWORD behaviour, D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** returned) {
+                                       DWORD behaviour, D3DPRESENT_PARAMETERS* parameters,
+                                       IDirect3DDevice9** returned) {
     Locked locked;
     HRESULT result = g_answers.CreateDevice;
     if (adapter != 0 || parameters == NULL || returned == NULL) result = D3DERR_INVALIDCALL;
@@ -403,10 +335,11 @@ HRESULT STDMETHODCALLTYPE CreateDevice(IDirect3D9* iface, UINT adapter, D3DDEVTY
     if (returned != NULL) *returned = device != nullptr ? &device->Interface : NULL;
     char described[400];
     DescribeParameters(parameters, described, sizeof described);
-    TraceLine("Direct3D %u: CreateDevice(%u, type %u, %s, behaviour 0x%lX, %s) -> 0x%08lX, device %u; x87 control word "
-              "%04X -> %04X",
-              Of(iface)->Number, adapter, (unsigned)deviceType, WindowName(focusWindow), (unsigned long)behaviour,
-              described, (unsigned long)result, device != nullptr ? device->Number : 0, before, X87ControlWord());
+    TraceLine(
+        "Direct3D %u: CreateDevice(%u, type %u, %s, behaviour 0x%lX, %s) -> 0x%08lX, device %u; x87 control word "
+        "%04X -> %04X",
+        Of(iface)->Number, adapter, (unsigned)deviceType, WindowName(focusWindow), (unsigned long)behaviour, described,
+        (unsigned long)result, device != nullptr ? device->Number : 0, before, X87ControlWord());
     return result;
 }
 
@@ -447,12 +380,13 @@ unsigned LeftLocked() {
 }
 
 void TraceUnload() {
-    TraceLine("unload: made Direct3D %u device %u surface %u; alive Direct3D %u device %u surface %u; most alive at once "
-              "Direct3D %u device %u surface %u; released too often %u; left locked %u; traps %u; trace lines lost %u",
-              g_direct3ds.Made, g_devices.Made, g_surfaces.Made, g_direct3ds.Alive, g_devices.Alive, g_surfaces.Alive,
-              g_direct3ds.MostAlive, g_devices.MostAlive, g_surfaces.MostAlive,
-              g_direct3ds.ReleasedTooOften + g_devices.ReleasedTooOften + g_surfaces.ReleasedTooOften, LeftLocked(),
-              g_traps, TraceLinesLost());
+    TraceLine(
+        "unload: made Direct3D %u device %u surface %u; alive Direct3D %u device %u surface %u; most alive at once "
+        "Direct3D %u device %u surface %u; released too often %u; left locked %u; traps %u; trace lines lost %u",
+        g_direct3ds.Made, g_devices.Made, g_surfaces.Made, g_direct3ds.Alive, g_devices.Alive, g_surfaces.Alive,
+        g_direct3ds.MostAlive, g_devices.MostAlive, g_surfaces.MostAlive,
+        g_direct3ds.ReleasedTooOften + g_devices.ReleasedTooOften + g_surfaces.ReleasedTooOften, LeftLocked(), g_traps,
+        TraceLinesLost());
 }
 
 }  // namespace

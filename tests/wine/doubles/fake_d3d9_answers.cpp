@@ -45,10 +45,14 @@ bool ReadNumber(Text text, uint32_t* value) {
     for (; at < text.Size; ++at) {
         char c = text.Begin[at];
         unsigned digit;
-        if (c >= '0' && c <= '9') digit = (unsigned)(c - '0');
-        else if (hex && c >= 'a' && c <= 'f') digit = (unsigned)(c - 'a' + 10);
-        else if (hex && c >= 'A' && c <= 'F') digit = (unsigned)(c - 'A' + 10);
-        else return false;
+        if (c >= '0' && c <= '9')
+            digit = (unsigned)(c - '0');
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = (unsigned)(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = (unsigned)(c - 'A' + 10);
+        else
+            return false;
         number = number * (hex ? 16 : 10) + digit;
         if (number > 0xFFFFFFFFu) return false;
     }
@@ -91,27 +95,39 @@ struct Reading {
     }
 };
 
-enum Key { kVendorId, kDeviceId, kCreateDevice, kCheckDeviceFormat, kCreateSurface, kLockRect, kCommand0, kKeys = kCommand0 + 7 };
-const char* const kKeyNames[kKeys] = {"VendorId", "DeviceId", "CreateDevice", "CheckDeviceFormat",
-                                      "CreateOffscreenPlainSurface", "LockRect", "Command0", "Command1",
-                                      "Command2", "Command3", "Command4", "Command5", "Command6"};
-
-int FindKey(Text key) {
-    for (int k = 0; k < kKeys; ++k)
-        if (key.Is(kKeyNames[k])) return k;
-    return -1;
+template <uint32_t Command>
+bool StoreCommand(Text value, FakeD3d9Answers* answers) {
+    return ReadCommandAnswer(value, &answers->Commands[Command]);
 }
 
-bool Store(int key, Text value, FakeD3d9Answers* answers) {
-    switch (key) {
-    case kVendorId: return ReadNumber(value, &answers->VendorId);
-    case kDeviceId: return ReadNumber(value, &answers->DeviceId);
-    case kCreateDevice: return ReadResult(value, &answers->CreateDevice);
-    case kCheckDeviceFormat: return ReadResult(value, &answers->CheckDeviceFormat);
-    case kCreateSurface: return ReadResult(value, &answers->CreateOffscreenPlainSurface);
-    case kLockRect: return ReadResult(value, &answers->LockRect);
-    default: return ReadCommandAnswer(value, &answers->Commands[key - kCommand0]);
-    }
+const struct {
+    const char* Name;
+    bool (*Store)(Text value, FakeD3d9Answers* answers);
+} kKeys[] = {
+    {"VendorId", [](Text value, FakeD3d9Answers* answers) { return ReadNumber(value, &answers->VendorId); }},
+    {"DeviceId", [](Text value, FakeD3d9Answers* answers) { return ReadNumber(value, &answers->DeviceId); }},
+    {"CreateDevice", [](Text value, FakeD3d9Answers* answers) { return ReadResult(value, &answers->CreateDevice); }},
+    {"CheckDeviceFormat",
+     [](Text value, FakeD3d9Answers* answers) { return ReadResult(value, &answers->CheckDeviceFormat); }},
+    {"CreateOffscreenPlainSurface",
+     [](Text value, FakeD3d9Answers* answers) { return ReadResult(value, &answers->CreateOffscreenPlainSurface); }},
+    {"LockRect", [](Text value, FakeD3d9Answers* answers) { return ReadResult(value, &answers->LockRect); }},
+    {"Command0", StoreCommand<0>},
+    {"Command1", StoreCommand<1>},
+    {"Command2", StoreCommand<2>},
+    {"Command3", StoreCommand<3>},
+    {"Command4", StoreCommand<4>},
+    {"Command5", StoreCommand<5>},
+    {"Command6", StoreCommand<6>},
+};
+const int kKeyCount = sizeof kKeys / sizeof kKeys[0];
+const int kFirstCommandKey = kKeyCount - (int)kFakeGinfCommands;
+const int kVendorIdKey = 0, kDeviceIdKey = 1;
+
+int FindKey(Text key) {
+    for (int k = 0; k < kKeyCount; ++k)
+        if (key.Is(kKeys[k].Name)) return k;
+    return -1;
 }
 
 }  // namespace
@@ -121,7 +137,7 @@ bool ParseFakeD3d9Answers(const char* name, const char* text, size_t size, FakeD
     memset(answers, 0, sizeof *answers);
     Reading reading = {name, error, errorSize};
     if (size > kMostAnswersBytes) return reading.Fail(1, "the file is larger than 16 KB");
-    bool seen[kKeys] = {};
+    bool seen[kKeyCount] = {};
     unsigned lineNumber = 0;
     const char* end = text + size;
     for (const char* line = text; line < end;) {
@@ -130,7 +146,8 @@ bool ParseFakeD3d9Answers(const char* name, const char* text, size_t size, FakeD
         if (lineEnd == nullptr) lineEnd = end;
         const char* next = lineEnd < end ? lineEnd + 1 : end;
         if (lineEnd > line && lineEnd[-1] == '\r') --lineEnd;
-        if ((size_t)(lineEnd - line) > kMostAnswersLineBytes) return reading.Fail(lineNumber, "the line is longer than 200 bytes");
+        if ((size_t)(lineEnd - line) > kMostAnswersLineBytes)
+            return reading.Fail(lineNumber, "the line is longer than 200 bytes");
         if (memchr(line, '\0', (size_t)(lineEnd - line)) != nullptr) return reading.Fail(lineNumber, "a NUL byte");
         const char* content = line;
         for (const char* at = line; at < lineEnd; ++at)
@@ -147,18 +164,21 @@ bool ParseFakeD3d9Answers(const char* name, const char* text, size_t size, FakeD
         if (key < 0) return reading.Fail(lineNumber, "an unknown key");
         if (seen[key]) return reading.Fail(lineNumber, "the key is given twice");
         seen[key] = true;
-        if (!Store(key, Trimmed(equals + 1, whole.Begin + whole.Size), answers))
-            return reading.Fail(lineNumber, key >= kCommand0 ? "not STATUS or STATUS ANSWER (numbers of 32 bits, or a result's name)"
-                                                             : "not a number of 32 bits or a result's name");
+        if (!kKeys[key].Store(Trimmed(equals + 1, whole.Begin + whole.Size), answers))
+            return reading.Fail(lineNumber, key >= kFirstCommandKey
+                                                ? "not STATUS or STATUS ANSWER (numbers of 32 bits, or a result's name)"
+                                                : "not a number of 32 bits or a result's name");
     }
-    if (!seen[kVendorId] || !seen[kDeviceId]) return reading.Fail(lineNumber + 1, "VendorId and DeviceId must be given");
+    if (!seen[kVendorIdKey] || !seen[kDeviceIdKey])
+        return reading.Fail(lineNumber + 1, "VendorId and DeviceId must be given");
     return true;
 }
 
 bool ReadFakeD3d9Answers(const char* path, FakeD3d9Answers* answers, char* error, size_t errorSize) {
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE) {
-        snprintf(error, errorSize, "%s:0: cannot open the answers file (error %lu)", path, (unsigned long)GetLastError());
+        snprintf(error, errorSize, "%s:0: cannot open the answers file (error %lu)", path,
+                 (unsigned long)GetLastError());
         return false;
     }
     char text[kMostAnswersBytes + 1];  // one byte more tells a file that is too large
@@ -166,7 +186,8 @@ bool ReadFakeD3d9Answers(const char* path, FakeD3d9Answers* answers, char* error
     BOOL read = ReadFile(file, text, sizeof text, &size, NULL);
     CloseHandle(file);
     if (!read) {
-        snprintf(error, errorSize, "%s:0: cannot read the answers file (error %lu)", path, (unsigned long)GetLastError());
+        snprintf(error, errorSize, "%s:0: cannot read the answers file (error %lu)", path,
+                 (unsigned long)GetLastError());
         return false;
     }
     return ParseFakeD3d9Answers(path, text, size, answers, error, errorSize);
