@@ -158,11 +158,4 @@ uint16_t Dx11AmdFallbackScore(uint32_t overrideValue, uint16_t videoMemoryMB) {
     return (uint16_t)(fromOverride < fromMemory ? fromOverride : fromMemory);
 }
 
-GraphicsScore ScoreDx11Graphics() {
-    AdapterIdentity identity;
-    QueryAdapterIdentity(&identity);
-    GraphicsScore result = {};
-    result.Route.Board = identity;
-    result.Score = ScoreBoard(identity, &result.Route);
-    return result;
-}
+GraphicsScore ScoreDx11Graphics() { return ScoreAdapterBoard(&ScoreBoard); }

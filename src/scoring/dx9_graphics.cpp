@@ -177,11 +177,4 @@ uint16_t ScoreByMemoryOnly(uint16_t memoryMB) {
     return 3;
 }
 
-GraphicsScore ScoreDx9Graphics() {
-    AdapterIdentity identity;
-    QueryAdapterIdentity(&identity);
-    GraphicsScore result = {};
-    result.Route.Board = identity;
-    result.Score = ScoreBoard(identity, &result.Route);
-    return result;
-}
+GraphicsScore ScoreDx9Graphics() { return ScoreAdapterBoard(&ScoreBoard); }

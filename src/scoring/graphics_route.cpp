@@ -17,3 +17,12 @@ const char* GraphicsRouteText(GraphicsRouteName name) {
     }
     return "";
 }
+
+GraphicsScore ScoreAdapterBoard(uint16_t (*scoreBoard)(const AdapterIdentity& identity, GraphicsRoute* route)) {
+    AdapterIdentity identity;
+    QueryAdapterIdentity(&identity);
+    GraphicsScore result = {};
+    result.Route.Board = identity;
+    result.Score = scoreBoard(identity, &result.Route);
+    return result;
+}

@@ -38,5 +38,15 @@ struct GraphicsRoute {
     AdapterIdentity Board;  // the adapter as this scorer identified it, with the keys it read
 };
 
+// A graphics score with the rule that decided it.
+struct GraphicsScore {
+    uint16_t Score;
+    GraphicsRoute Route;
+};
+
+// Identifies display adapter 0 (printing its line) and scores its board by `scoreBoard`, which
+// notes its route as it decides.
+GraphicsScore ScoreAdapterBoard(uint16_t (*scoreBoard)(const AdapterIdentity& identity, GraphicsRoute* route));
+
 // "nvidia-kepler" and so on; "" for RouteNotGraded.
 const char* GraphicsRouteText(GraphicsRouteName name);

@@ -5,12 +5,6 @@
 #include "scoring/graphics_route.h"
 
 // The four scorers. Each gathers its own facts, prints its commentary and never fails.
-// A graphics score with the rule that decided it.
-struct GraphicsScore {
-    uint16_t Score;
-    GraphicsRoute Route;
-};
-
 GraphicsScore ScoreDx9Graphics();   // 0 to 12
 uint16_t ScoreDx9System();          // 1 to 10
 GraphicsScore ScoreDx11Graphics();  // 0 to 10
