@@ -3,6 +3,9 @@
 // process), so each call runs the 32-bit grading in a process of its own (host_call.h) and
 // leaves the caller with what the 32-bit library would have left: the same bytes on its
 // standard output, the same levels and the same return code.
+//
+// Like the 32-bit library, this one uses no C++ library: a game may load and free it many
+// times, and that library's allocations would stay behind in its process each time.
 #include <stdio.h>
 
 #include "guest/call_lock.h"
@@ -16,20 +19,23 @@ extern "C" int VORN_CALL VornLV(unsigned short* dx9Level, unsigned short* dx11Le
     // One call at a time, as in the 32-bit library: each commentary stays whole, and no host
     // inherits the pipe of another call's.
     EnterGradingCall();
+    HostRun run;
     HostAnswer answer;
-    std::string why;
-    bool graded = GradeThroughHost(&answer, &why);
+    Reason why;
+    bool graded = GradeThroughHost(&run, &answer, &why);
     if (graded) {
         // Through the C runtime's standard output, as the 32-bit library prints, so that the
         // caller's redirection and text mode apply alike.
-        fwrite(answer.Commentary.data(), 1, answer.Commentary.size(), stdout);
+        fwrite(answer.Body, 1, answer.BodyBytes, stdout);
         *dx9Level = answer.Dx9Level;
         *dx11Level = answer.Dx11Level;
     } else {
-        fprintf(stderr, "Vorn.dll: %s\n", why.c_str());
+        fprintf(stderr, "Vorn.dll: %s\n", why.Text);
     }
     // The commentary comes before the caller's next line, as the 32-bit library's does.
     fflush(stdout);
+    int result = graded ? answer.Return : 0;
+    FreeHostRun(&run);
     LeaveGradingCall();
-    return graded ? answer.Return : 0;
+    return result;
 }

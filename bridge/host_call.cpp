@@ -1,9 +1,9 @@
 #include "host_call.h"
 
+#include <stdlib.h>
+#include <wchar.h>
 #include <windows.h>
 
-#include "host_process.h"
-#include "host_run.h"
 #include "time_bound.h"
 
 // The image of this library, which the linker places at its own start: its module handle,
@@ -14,35 +14,49 @@ namespace {
 
 // Long enough for any path Windows gives a module.
 const DWORD kMaxPathChars = 32768;
-
-std::string AnsiOf(const std::wstring& text) {
-    int bytes = WideCharToMultiByte(CP_ACP, 0, text.data(), (int)text.size(), NULL, 0, NULL, NULL);
-    if (bytes <= 0) return std::string();
-    std::string ansi((size_t)bytes, '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), (int)text.size(), &ansi[0], bytes, NULL, NULL);
-    return ansi;
-}
+const wchar_t kHostInFolder[] = VORN_HOST_FOLDER L"\\" VORN_HOST_PROGRAM;
 
 // The host by its full path in the folder of this library, never by the search order or the
-// current directory, where anyone could have put a program of that name.
-bool FindHost(std::wstring* program, std::string* why) {
-    std::wstring path(kMaxPathChars, L'\0');
-    DWORD length = GetModuleFileNameW(reinterpret_cast<HMODULE>(&__ImageBase), &path[0], kMaxPathChars);
-    size_t slash = length == 0 || length >= kMaxPathChars ? std::wstring::npos : path.rfind(L'\\', length);
-    if (slash == std::wstring::npos) {
-        *why = "cannot find its own folder (error " + std::to_string((unsigned long)GetLastError()) + ")";
-        return false;
+// current directory, where anyone could have put a program of that name. Null, with why,
+// when this library's own path cannot be had; otherwise the caller frees it.
+wchar_t* FindHost(Reason* why) {
+    wchar_t* path = static_cast<wchar_t*>(malloc((kMaxPathChars + sizeof kHostInFolder / sizeof(wchar_t)) *
+                                                 sizeof(wchar_t)));
+    DWORD length = path == NULL ? 0 : GetModuleFileNameW(reinterpret_cast<HMODULE>(&__ImageBase), path, kMaxPathChars);
+    wchar_t* slash = length == 0 || length >= kMaxPathChars ? NULL : wcsrchr(path, L'\\');
+    if (slash == NULL) {
+        SayReason(why, "cannot find its own folder (error %lu)", (unsigned long)GetLastError());
+        free(path);
+        return NULL;
     }
-    path.resize(slash + 1);
-    *program = path + VORN_HOST_FOLDER L"\\" VORN_HOST_PROGRAM;
-    return true;
+    wcscpy(slash + 1, kHostInFolder);
+    return path;
+}
+
+// The host's path as the messages of this process write paths.
+struct HostName {
+    char Text[512];
+};
+
+HostName AnsiOf(const wchar_t* path) {
+    HostName name;
+    name.Text[0] = '\0';
+    if (WideCharToMultiByte(CP_ACP, 0, path, -1, name.Text, sizeof name.Text, NULL, NULL) == 0) {
+        // Cut at its end, a path still says where the host was looked for.
+        name.Text[sizeof name.Text - 1] = '\0';
+    }
+    return name;
 }
 
 }  // namespace
 
-bool GradeThroughHost(HostAnswer* answer, std::string* why) {
-    std::wstring program;
-    if (!FindHost(&program, why)) return false;
-    HostRun run = RunHost(program, kTimeBoundSeconds);
-    return AnswerOfHostRun(run, AnsiOf(program), kTimeBoundSeconds, answer, why);
+bool GradeThroughHost(HostRun* run, HostAnswer* answer, Reason* why) {
+    HostRun none = HostRun();
+    *run = none;
+    wchar_t* program = FindHost(why);
+    if (program == NULL) return false;
+    *run = RunHost(program, kTimeBoundSeconds);
+    bool graded = AnswerOfHostRun(*run, AnsiOf(program).Text, kTimeBoundSeconds, answer, why);
+    free(program);
+    return graded;
 }

@@ -4,8 +4,11 @@
 // either.
 #pragma once
 
-#include <string>
+#include <wchar.h>
 
 #include "host_run.h"
 
-HostRun RunHost(const std::wstring& program, unsigned timeBoundSeconds);
+// PROGRAM is the host's full path. The run's output is the caller's to free with FreeHostRun.
+HostRun RunHost(const wchar_t* program, unsigned timeBoundSeconds);
+
+void FreeHostRun(HostRun* run);

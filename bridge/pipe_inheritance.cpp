@@ -1,6 +1,6 @@
 #include "pipe_inheritance.h"
 
-#include <vector>
+#include <stdlib.h>
 
 namespace {
 
@@ -40,42 +40,52 @@ bool FindHandleList(HandleListFunctions* functions) {
 #endif
 }
 
-bool Start(const std::wstring& program, std::wstring* commandLine, StartupInfoWithAttributes* info, DWORD flags,
+bool Start(const wchar_t* program, wchar_t* commandLine, StartupInfoWithAttributes* info, DWORD flags,
            PROCESS_INFORMATION* process, DWORD* error) {
     // The program by its full path; the command line only repeats it, quoted.
-    BOOL started = CreateProcessW(program.c_str(), &(*commandLine)[0], NULL, NULL, TRUE, CREATE_NO_WINDOW | flags, NULL,
-                                  NULL, &info->StartupInfo, process);
+    BOOL started = CreateProcessW(program, commandLine, NULL, NULL, TRUE, CREATE_NO_WINDOW | flags, NULL, NULL,
+                                  &info->StartupInfo, process);
     *error = started ? 0 : GetLastError();
     return started != 0;
 }
 
 // The program inherits PIPE alone, whatever else of this process is inheritable.
-bool StartWithHandleList(const HandleListFunctions& list, const std::wstring& program, std::wstring* commandLine,
-                         HANDLE pipe, StartupInfoWithAttributes* info, PROCESS_INFORMATION* process, DWORD* error) {
+bool StartWithHandleList(const HandleListFunctions& list, const wchar_t* program, wchar_t* commandLine, HANDLE pipe,
+                         StartupInfoWithAttributes* info, PROCESS_INFORMATION* process, DWORD* error) {
     SIZE_T size = 0;
     list.Initialize(NULL, 1, 0, &size);  // fails, and says how much memory the list takes
-    std::vector<char> memory(size);
-    if (size == 0 || !list.Initialize(memory.data(), 1, 0, &size)) {
+    if (size == 0) {
         *error = GetLastError();
+        return false;
+    }
+    void* memory = malloc(size);
+    if (memory == NULL) {
+        *error = ERROR_NOT_ENOUGH_MEMORY;
+        return false;
+    }
+    if (!list.Initialize(memory, 1, 0, &size)) {
+        *error = GetLastError();
+        free(memory);
         return false;
     }
     HANDLE inherited = pipe;
     bool started = false;
-    if (list.Update(memory.data(), 0, kHandleListAttribute, &inherited, sizeof inherited, NULL, NULL)) {
+    if (list.Update(memory, 0, kHandleListAttribute, &inherited, sizeof inherited, NULL, NULL)) {
         info->StartupInfo.cb = sizeof *info;
-        info->AttributeList = memory.data();
+        info->AttributeList = memory;
         started = Start(program, commandLine, info, kExtendedStartupInfoPresent, process, error);
     } else {
         *error = GetLastError();
     }
-    list.Delete(memory.data());
+    list.Delete(memory);
+    free(memory);
     return started;
 }
 
 }  // namespace
 
-bool StartInheritingOnly(const std::wstring& program, std::wstring* commandLine, HANDLE pipe,
-                         PROCESS_INFORMATION* process, DWORD* error) {
+bool StartInheritingOnly(const wchar_t* program, wchar_t* commandLine, HANDLE pipe, PROCESS_INFORMATION* process,
+                         DWORD* error) {
     StartupInfoWithAttributes info;
     ZeroMemory(&info, sizeof info);
     info.StartupInfo.cb = sizeof info.StartupInfo;

@@ -4,11 +4,10 @@
 // ours only while it starts (the caller holds the lock that runs one call at a time).
 #pragma once
 
-#include <string>
 #include <windows.h>
 
 // Starts PROGRAM with COMMAND_LINE, PIPE as its standard output, no standard input or error,
 // no window, this process's environment and current directory. False, with the system's
 // error in *error, when it cannot be started.
-bool StartInheritingOnly(const std::wstring& program, std::wstring* commandLine, HANDLE pipe,
-                         PROCESS_INFORMATION* process, DWORD* error);
+bool StartInheritingOnly(const wchar_t* program, wchar_t* commandLine, HANDLE pipe, PROCESS_INFORMATION* process,
+                         DWORD* error);

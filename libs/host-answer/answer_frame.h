@@ -1,6 +1,8 @@
 // The answer of vorn-host.exe, the 32-bit grading the 64-bit Vorn.dll runs in a process of its
 // own: one frame on its standard output, written whole before it exits. The host writes it, the
-// 64-bit library reads it, and a frame that is not exactly one whole answer is refused.
+// 64-bit library reads it, and a frame that is not exactly one whole answer is refused. Plain
+// records over bytes, without the C++ library: a DLL that a game loads and frees again must not
+// leave that library's allocations behind in the game's process.
 //
 // A frame is a header of 24 bytes, integers little-endian, then a body:
 //   0   "VORNHOST"  8 bytes
@@ -14,7 +16,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include <string>
+#include "reason.h"
 
 // The commentary is a few KiB; a host that says more is broken.
 const size_t kMaxAnswerCommentaryBytes = 4 * 1024 * 1024;
@@ -25,26 +27,31 @@ const size_t kAnswerHeaderBytes = 24;
 const size_t kMaxAnswerFrameBytes = kAnswerHeaderBytes + kMaxAnswerCommentaryBytes;
 
 struct HostAnswer {
-    bool Graded;  // false: the host could not call VornLV; Failure says why
+    bool Graded;  // false: the host could not call VornLV; the body says why
     int32_t Return;
     uint16_t Dx9Level;
     uint16_t Dx11Level;
-    std::string Commentary;  // the bytes VornLV printed, its line ends as LF
-    std::string Failure;
+    // Graded: the bytes VornLV printed, its line ends as LF; else why it could not grade. Not
+    // owned: the writer's bytes, or the frame's the answer was read from.
+    const char* Body;
+    size_t BodyBytes;
 };
 
-HostAnswer GradedAnswer(int32_t result, uint16_t dx9Level, uint16_t dx11Level, const std::string& commentary);
-HostAnswer FailedAnswer(const std::string& why);
+HostAnswer GradedAnswer(int32_t result, uint16_t dx9Level, uint16_t dx11Level, const char* commentary, size_t bytes);
+HostAnswer FailedAnswer(const char* why);
 
-// The frame of an answer. A commentary or failure longer than its bound is cut to it, and a
-// failure's control characters become spaces, so that what is written can always be read.
-std::string WriteAnswerFrame(const HostAnswer& answer);
+// How long the frame of ANSWER is: its body is cut to the bound of its kind.
+size_t AnswerFrameBytes(const HostAnswer& answer);
 
-// The answer in BYTES, all that a host wrote. False, with what is wrong in *what, unless BYTES
-// are exactly one whole frame within the bounds, of a known kind, with a return code of 0, 1
-// or 3 and a failure's text on one line.
-bool ReadAnswerFrame(const std::string& bytes, HostAnswer* answer, std::string* what);
+// Writes the frame of ANSWER, AnswerFrameBytes(answer) long, to FRAME. A failure's control
+// characters become spaces, so that what is written can always be read.
+void WriteAnswerFrame(const HostAnswer& answer, char* frame);
 
-// Whether BYTES, the first a host wrote, already hold a whole frame (the host may still be
-// running): its header and as many bytes as it says, or more.
-bool HoldsWholeAnswerFrame(const std::string& bytes);
+// The answer in the SIZE bytes at BYTES, all that a host wrote; its body points into them.
+// False, with what is wrong in *what, unless they are exactly one whole frame within the
+// bounds, of a known kind, with a return code of 0, 1 or 3 and a failure's text on one line.
+bool ReadAnswerFrame(const char* bytes, size_t size, HostAnswer* answer, Reason* what);
+
+// Whether the first SIZE bytes a host wrote already hold a whole frame (the host may still
+// be running): a header and as many bytes after it as it says, or more.
+bool HoldsWholeAnswerFrame(const char* bytes, size_t size);

@@ -8,41 +8,44 @@ namespace {
 // of a process that failed to start (a DLL it needs is missing, say).
 const uint32_t kFirstErrorStatus = 0xC0000000u;
 
-std::string Hex(uint32_t value) {
-    char text[16];
-    snprintf(text, sizeof text, "0x%08X", (unsigned)value);
-    return text;
-}
+struct HowItEnded {
+    char Text[64];
+};
 
-std::string HowItEnded(const HostRun& run) {
-    if (!run.Exited) return "ended";
-    if (run.ExitCode >= kFirstErrorStatus) return "ended with status " + Hex(run.ExitCode);
-    return "ended with exit code " + std::to_string(run.ExitCode);
+HowItEnded HowItEndedOf(const HostRun& run) {
+    HowItEnded how;
+    if (!run.Exited)
+        snprintf(how.Text, sizeof how.Text, "ended");
+    else if (run.ExitCode >= kFirstErrorStatus)
+        snprintf(how.Text, sizeof how.Text, "ended with status 0x%08X", (unsigned)run.ExitCode);
+    else
+        snprintf(how.Text, sizeof how.Text, "ended with exit code %u", (unsigned)run.ExitCode);
+    return how;
 }
 
 }  // namespace
 
-bool AnswerOfHostRun(const HostRun& run, const std::string& program, unsigned timeBoundSeconds, HostAnswer* answer,
-                     std::string* why) {
+bool AnswerOfHostRun(const HostRun& run, const char* program, unsigned timeBoundSeconds, HostAnswer* answer,
+                     Reason* why) {
     if (!run.Started) {
-        *why = "cannot run " + program + " (error " + std::to_string(run.StartError) + ")";
+        SayReason(why, "cannot run %s (error %u)", program, (unsigned)run.StartError);
         return false;
     }
-    std::string what;
-    if (!run.TooLong && ReadAnswerFrame(run.Output, answer, &what)) {
+    Reason what;
+    if (!run.TooLong && ReadAnswerFrame(run.Output, run.OutputBytes, answer, &what)) {
         if (answer->Graded) return true;
-        *why = "the 32-bit grading failed: " + answer->Failure;
+        SayReason(why, "the 32-bit grading failed: %.*s", (int)answer->BodyBytes, answer->Body);
         return false;
     }
     if (run.TooLong) {
-        *why = "the 32-bit grading wrote more than " + std::to_string(kMaxAnswerCommentaryBytes >> 20) +
-               " MiB, which is no answer; ended";
+        SayReason(why, "the 32-bit grading wrote more than %u MiB, which is no answer; ended",
+                  (unsigned)(kMaxAnswerCommentaryBytes >> 20));
     } else if (run.TimedOut) {
-        *why = "the 32-bit grading gave no answer within " + std::to_string(timeBoundSeconds) + " s; ended";
-    } else if (run.Output.empty()) {
-        *why = "the 32-bit grading " + HowItEnded(run) + " without an answer";
+        SayReason(why, "the 32-bit grading gave no answer within %u s; ended", timeBoundSeconds);
+    } else if (run.OutputBytes == 0) {
+        SayReason(why, "the 32-bit grading %s without an answer", HowItEndedOf(run).Text);
     } else {
-        *why = "the 32-bit grading " + HowItEnded(run) + " and its answer is unreadable: " + what;
+        SayReason(why, "the 32-bit grading %s and its answer is unreadable: %s", HowItEndedOf(run).Text, what.Text);
     }
     return false;
 }

@@ -3,11 +3,11 @@
 // can go is tested on the host.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
-#include <string>
-
 #include "answer_frame.h"
+#include "reason.h"
 
 struct HostRun {
     bool Started;
@@ -16,10 +16,12 @@ struct HostRun {
     bool TooLong;         // ended for writing more than any answer holds
     bool Exited;          // it ended by itself, with ExitCode
     uint32_t ExitCode;
-    std::string Output;   // what it wrote, up to kMaxAnswerFrameBytes
+    char* Output;         // what it wrote, up to kMaxAnswerFrameBytes; owned by whoever ran it
+    size_t OutputBytes;
 };
 
-// The host's answer when it gave a whole one, even if it did not end well afterwards;
-// otherwise false, with why in *why. PROGRAM names the host, TIME_BOUND_SECONDS its time.
-bool AnswerOfHostRun(const HostRun& run, const std::string& program, unsigned timeBoundSeconds, HostAnswer* answer,
-                     std::string* why);
+// The host's answer, its body in the run's output, when it gave a whole one, even if it did
+// not end well afterwards; otherwise false, with why in *why. PROGRAM names the host,
+// TIME_BOUND_SECONDS its time.
+bool AnswerOfHostRun(const HostRun& run, const char* program, unsigned timeBoundSeconds, HostAnswer* answer,
+                     Reason* why);

@@ -23,15 +23,19 @@ LONG WINAPI EndWithTheExceptionCode(EXCEPTION_POINTERS* exception) {
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
-HostAnswer GradeThisPc() {
+// The frame of this PC's grading, or of why there is none.
+std::string GradeThisPc() {
     VornDll dll;
-    std::string why;
-    if (!LoadVornBesideProgram(&dll, &why)) return FailedAnswer(why);
     VornCall call;
-    bool called = CallVornCatchingOutput(dll, &call, &why);
+    std::string why;
+    bool called = LoadVornBesideProgram(&dll, &why) && CallVornCatchingOutput(dll, &call, &why);
     FreeVorn(&dll);
-    if (!called) return FailedAnswer(why);
-    return GradedAnswer(call.Return, call.Dx9Level, call.Dx11Level, call.Commentary);
+    HostAnswer answer = called ? GradedAnswer(call.Return, call.Dx9Level, call.Dx11Level, call.Commentary.data(),
+                                              call.Commentary.size())
+                               : FailedAnswer(why.c_str());
+    std::string frame(AnswerFrameBytes(answer), '\0');
+    WriteAnswerFrame(answer, &frame[0]);
+    return frame;
 }
 
 // The whole frame to standard output, in as many writes as the pipe takes.
@@ -54,6 +58,5 @@ int main() {
     SetUnhandledExceptionFilter(EndWithTheExceptionCode);
     // Standard output is caught while VornLV runs and put back afterwards, so the frame is
     // written through descriptor 1 as it then is.
-    std::string frame = WriteAnswerFrame(GradeThisPc());
-    return WriteAnswer(frame) ? 0 : 2;
+    return WriteAnswer(GradeThisPc()) ? 0 : 2;
 }

@@ -71,7 +71,11 @@ int main() {
     } else if (mode == "flood") {
         Write(std::string(5 * 1024 * 1024, 'x'));
     } else if (mode == "inheritance") {
-        Write(WriteAnswerFrame(GradedAnswer(3, 1, 1, WhatWasInherited())));
+        std::string commentary = WhatWasInherited();
+        HostAnswer answer = GradedAnswer(3, 1, 1, commentary.data(), commentary.size());
+        std::string frame(AnswerFrameBytes(answer), '\0');
+        WriteAnswerFrame(answer, &frame[0]);
+        Write(frame);
     } else {
         return 3;
     }
