@@ -2,19 +2,28 @@
 // 32-bit Vorn.dll, so the 64-bit one runs this program from its own folder, in the game's
 // current directory: it calls the Vorn.dll beside it once, as a game does, and writes the
 // commentary, the return code and both levels to its standard output as one answer frame
-// (libs/host-answer), or a frame that says why it could not. It takes no arguments and reads
-// nothing else; the 64-bit library gives it a pipe as its standard output and nothing more.
+// (libs/host-answer), or a frame that says why it could not. It takes no arguments (but
+// --help and --version) and reads nothing else; the 64-bit library gives it a pipe as its
+// standard output and nothing more.
 //
-// Exit status 0: a frame was written; 2: not even that could be done.
+// Exit status 0: a frame was written; 2: not even that could be done, or a command line it
+// cannot take.
 #include <io.h>
+#include <stdio.h>
 #include <windows.h>
 
 #include <string>
 
 #include "answer_frame.h"
+#include "standard_options.h"
 #include "vorn_dll.h"
 
 namespace {
+
+const char kUsage[] =
+    "usage: vorn-host            grade this PC with the Vorn.dll beside this program and write the\n"
+    "                            answer the 64-bit Vorn.dll reads, as one frame, to standard output\n"
+    "       vorn-host --version  print vorn-host's version\n";
 
 // A crash in the grading ends this process at once with the exception's code, which the
 // 64-bit library reports; no crash dialog waits for a player who never sees this program.
@@ -53,7 +62,13 @@ bool WriteAnswer(const std::string& frame) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (IsHelpAsked(argc, argv)) return PrintUsage("vorn-host", kUsage);
+    if (IsVersionAsked(argc, argv)) return PrintVersion("vorn-host");
+    if (argc > 1) {
+        fprintf(stderr, "vorn-host: takes no arguments, not %s\n%s", argv[1], kUsage);
+        return 2;
+    }
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(EndWithTheExceptionCode);
     // Standard output is caught while VornLV runs and put back afterwards, so the frame is
