@@ -1,9 +1,13 @@
-# How every target of the project is made, in each of the three builds:
+# How every target of the project is made, in each of the four builds:
 #   host     g++ -m32 on Linux, the library over the simulated PC (presets host, tools, bench)
 #   windows  mingw-w64 i686, the real DLL, its programs and the Wine tests (preset win32)
+#   bridge   mingw-w64 x86_64, the 64-bit Vorn.dll that grades through the 32-bit one, and its
+#            Wine tests (preset win64)
 #   fuzz     clang-14 -m32 under libFuzzer (preset fuzz)
 # A folder's CMakeLists.txt lists its sources once and calls these; the build decides the rest.
-if(WIN32)
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(VORN_BUILD bridge)
+elseif(WIN32)
   set(VORN_BUILD windows)
 elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(VORN_BUILD fuzz)

@@ -19,6 +19,10 @@
  *
  * Calls from several threads are safe: they run one at a time, each as if it were alone.
  * A call returns with the calling thread's x87 control word and SSE MXCSR as it found them.
+ *
+ * A 64-bit program calls the 64-bit Vorn.dll through this same header. It grades through the
+ * 32-bit library in a process of its own and answers as that library does; when it cannot,
+ * it returns 0 with both levels 0 and says why in one line on standard error.
  */
 #ifndef VORN_H
 #define VORN_H

@@ -89,9 +89,17 @@ int WriteProfile(const VornlvOptions& options) {
     return 0;
 }
 
+// False, with the reason on standard error, when the Vorn.dll beside this program cannot be used.
+bool LoadVorn(VornDll* dll) {
+    std::string why;
+    if (LoadVornBesideProgram(dll, &why)) return true;
+    fprintf(stderr, "vornlv: %s\n", why.c_str());
+    return false;
+}
+
 int GradeAsAGameWould() {
     VornDll dll;
-    if (!LoadVornBesideProgram(&dll)) return 2;
+    if (!LoadVorn(&dll)) return 2;
     UseChineseConsoleOutput();
     unsigned short dx9Level = 0, dx11Level = 0;
     fflush(stdout);
@@ -104,11 +112,15 @@ int GradeAsAGameWould() {
 
 int GradeAndReport(const VornlvOptions& options) {
     VornDll dll;
-    if (!LoadVornBesideProgram(&dll)) return 2;
+    if (!LoadVorn(&dll)) return 2;
     VornCall call;
-    bool called = CallVornCatchingOutput(dll, &call);
+    std::string why;
+    bool called = CallVornCatchingOutput(dll, &call, &why);
     FreeVorn(&dll);
-    if (!called) return 2;
+    if (!called) {
+        fprintf(stderr, "vornlv: %s\n", why.c_str());
+        return 2;
+    }
     std::string report;
     if (options.Json) {
         report = "{\"return\":" + std::to_string(call.Return) + ",\"dx9\":" + std::to_string(call.Dx9Level) +

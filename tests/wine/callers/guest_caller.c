@@ -4,6 +4,10 @@
  *                                  x87 control word or MXCSR differs after the call
  *   guest_caller threads T N       T threads make N calls each; fails when a call's result
  *                                  differs from the first call's
+ *   guest_caller redirect FILE     sends its standard output to FILE (freopen), as a game
+ *                                  that keeps a log does, writes a line there, which the
+ *                                  commentary must follow, calls once and writes the result
+ *                                  line
  * The commentary goes to standard output, untouched; this program's findings to standard
  * error. When the system folder's nvapi.dll is the test double, the program keeps it loaded,
  * as a game that uses the driver itself does, and fails when its initialisations and unloads
@@ -134,6 +138,17 @@ static int CallFromThreads(int threadCount, int callsEach) {
     return differing == 0 ? 0 : 1;
 }
 
+static int CallRedirected(const char* file) {
+    if (freopen(file, "w", stdout) == NULL) {
+        fprintf(stderr, "guest_caller: cannot send standard output to %s\n", file);
+        return 2;
+    }
+    printf("the game's log, before VornLV\n");
+    struct CallResult call = Call();
+    printf("VornLV returned %d: DX9C level %u, DX11 level %u\n", call.Result, call.Dx9, call.Dx11);
+    return fclose(stdout) == 0 ? 0 : 2;
+}
+
 int main(int argc, char** argv) {
     HMODULE nvapi = LoadFromSystemFolder("nvapi.dll");
     FakeNvapiCountsFn nvapiCounts =
@@ -151,8 +166,10 @@ int main(int argc, char** argv) {
         status = CheckFloatingPointState();
     } else if (argc == 4 && strcmp(argv[1], "threads") == 0) {
         status = CallFromThreads(atoi(argv[2]), atoi(argv[3]));
+    } else if (argc == 3 && strcmp(argv[1], "redirect") == 0) {
+        status = CallRedirected(argv[2]);
     } else {
-        fprintf(stderr, "usage: guest_caller fpu | guest_caller threads THREADS CALLS\n");
+        fprintf(stderr, "usage: guest_caller fpu | guest_caller threads THREADS CALLS | guest_caller redirect FILE\n");
         return 2;
     }
 

@@ -1,0 +1,22 @@
+# Puts the 64-bit release together in DIST (cmake -P, from the win64 build):
+#   DIST/          FILES: the 64-bit Vorn.dll, its import libraries, vorn.h and Vorn.def
+#   DIST/HOST_FOLDER/  the win32 build's Vorn.dll and vorn-host.exe (as HOST_PROGRAM), which
+#                  the 64-bit library runs to grade
+# The release holds these files and no others.
+foreach(variable DIST WIN32_BUILD HOST_FOLDER HOST_PROGRAM FILES)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "package-win64: ${variable} is not given")
+  endif()
+endforeach()
+set(grading ${WIN32_BUILD}/Vorn.dll ${WIN32_BUILD}/vorn-host.exe)
+foreach(file ${grading})
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "package-win64: ${file} is missing: build the win32 preset first (cmake --build --preset win32)")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE ${DIST})
+file(MAKE_DIRECTORY ${DIST}/${HOST_FOLDER})
+file(COPY ${FILES} DESTINATION ${DIST})
+file(COPY ${WIN32_BUILD}/Vorn.dll DESTINATION ${DIST}/${HOST_FOLDER})
+file(COPY_FILE ${WIN32_BUILD}/vorn-host.exe ${DIST}/${HOST_FOLDER}/${HOST_PROGRAM})
