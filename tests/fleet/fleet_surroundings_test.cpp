@@ -53,7 +53,9 @@ TEST_F(FleetSurroundings, OutputThatCannotBeWrittenFailsTheRun) {
         // the way, not only at the end.
         Outcome whole = Fleet(command.Arguments);
         ASSERT_EQ(whole.ExitCode, 0) << command.Arguments << whole.Err;
-        if (command.Arguments.rfind("check", 0) != 0) EXPECT_GT(whole.Out.size(), 4096u) << command.Arguments;
+        if (command.Arguments.rfind("check", 0) != 0) {
+            EXPECT_GT(whole.Out.size(), 4096u) << command.Arguments;
+        }
         for (const char* jobs : {"--jobs 1", "--jobs 4"}) {
             const struct {
                 const char* Redirection;

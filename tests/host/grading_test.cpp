@@ -36,20 +36,20 @@ TEST_F(GradingTest, TheResultHoldsTheScoresTheCommentaryPrints) {
              Nvidia(m, 0x13C2, "GeForce GTX 970", 4096, 1664, 256);
              system_pc::Describe(m, kQuadCore);
          },
-         {3, 10, 4, 10, 10, true, 4, 5}, "DX9C显卡评分:10|CPU,内存,系统评分:10|DX11显卡评分:4|CPU,内存,系统评分:5"},
+         {3, 10, 4, 10, 10, true, 4, 5, {}, {}}, "DX9C显卡评分:10|CPU,内存,系统评分:10|DX11显卡评分:4|CPU,内存,系统评分:5"},
         {"Windows XP: the DX11 tier is not graded",
          [](sim::Machine& m) {
              Nvidia(m, 0x13C2, "GeForce GTX 970", 4096, 1664, 256);
              system_pc::Describe(m, kXpDualCore);
              m.Kernel.VersionExMajor = 5;
          },
-         {1, 7, 0, 9, 7, false, 0, 0}, "DX9C显卡评分:9|CPU,内存,系统评分:7"},
+         {1, 7, 0, 9, 7, false, 0, 0, {}, {}}, "DX9C显卡评分:9|CPU,内存,系统评分:7"},
         {"an unidentified board stops at DX9C",
          [](sim::Machine& m) {
              m.D3D9.VendorId = 0x1234;
              system_pc::Describe(m, kQuadCore);
          },
-         {0, 0, 0, 0, 10, false, 0, 0}, "DX9C显卡评分:0|CPU,内存,系统评分:10"},
+         {0, 0, 0, 0, 10, false, 0, 0, {}, {}}, "DX9C显卡评分:0|CPU,内存,系统评分:10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
