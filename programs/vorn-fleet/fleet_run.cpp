@@ -144,6 +144,13 @@ void ReportRefusal(const Refusal& refusal, ProgressLine& progress) {
     std::fprintf(stderr, "%s\n", EscapeControlCharacters(refusal.Message).c_str());
 }
 
+// A refused PC's answer, read and said on standard error.
+bool TakeRefusal(WireReader& answer, ProgressLine& progress, Refusal* refusal) {
+    if (!ReadRefusal(answer, refusal)) return false;
+    ReportRefusal(*refusal, progress);
+    return true;
+}
+
 // ---- grade -----------------------------------------------------------------------------
 
 // kGraded and each PC's line.
@@ -273,9 +280,8 @@ bool TakeCompareAnswer(std::string_view answer, Comparison& comparison, Progress
     if (!wire.Number(&kind)) return false;
     if (kind == kRefused) {
         Refusal refusal;
-        if (!ReadRefusal(wire, &refusal)) return false;
+        if (!TakeRefusal(wire, progress, &refusal)) return false;
         ++comparison.Refused;
-        ReportRefusal(refusal, progress);
         auto utf8 = [](const std::string& text) { return IsValidUtf8(text) ? text : GbkToUtf8(text); };
         if (comparison.FirstRefused.size() < comparison.ListLimit)
             comparison.FirstRefused.push_back({utf8(refusal.Id), utf8(refusal.Message)});
@@ -329,9 +335,8 @@ bool TakeBoardAnswer(std::string_view answer, BoardsTally& tally, ProgressLine& 
     if (!wire.Number(&kind)) return false;
     if (kind == kRefused) {
         Refusal refusal;
-        if (!ReadRefusal(wire, &refusal)) return false;
+        if (!TakeRefusal(wire, progress, &refusal)) return false;
         ++tally.Refused;
-        ReportRefusal(refusal, progress);
         return true;
     }
     GradingResult result;
@@ -369,11 +374,10 @@ bool TakeCheckAnswer(std::string_view answer, unsigned long* read, unsigned long
     WireReader wire(answer);
     uint32_t kind;
     Refusal refusal;
-    if (!wire.Number(&kind) || (kind == kRefused && !ReadRefusal(wire, &refusal))) return false;
+    if (!wire.Number(&kind)) return false;
+    if (kind == kRefused && !TakeRefusal(wire, progress, &refusal)) return false;
     ++*read;
-    if (kind != kRefused) return true;
-    ++*refused;
-    ReportRefusal(refusal, progress);
+    if (kind == kRefused) ++*refused;
     return true;
 }
 
