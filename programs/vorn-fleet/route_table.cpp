@@ -1,6 +1,7 @@
 #include "route_table.h"
 
 #include "explain.h"
+#include "scoring/graphics_texts.h"
 #include "text_encoding.h"
 
 const std::vector<GraphicsRouteName>& RoutesOf(Tier tier) {
@@ -19,20 +20,20 @@ std::string RouteLabel(GraphicsRouteName name) {
     return name == RouteNotGraded ? "not-graded" : GraphicsRouteText(name);
 }
 
-// The scorers' own lines, as they print them; a host test finds each in the commentary of a
-// PC that took its route. The AMD routes without one share their lines with the AMD probe,
-// which prints them on more than one route.
+// The scorers' own lines; a host test finds each in the commentary of a PC that took its route.
+// The AMD routes without one share their lines with the AMD probe, which prints them on more
+// than one route.
 const char* RouteCommentary(Tier tier, GraphicsRouteName name) {
     switch (name) {
         case RouteIntelOverride:
-        case RouteIntel: return "本机为intel集成显卡\n";
+        case RouteIntel: return kIntelBoardText;
         case RouteNvidiaMemoryOnly:
-        case RouteNvidiaNoShaders: return "老DX9架构显卡\n";
-        case RouteNvidiaLegacy: return tier == TierDx9 ? "GXXX-DX10架构显卡\n" : "老GXXX架构显卡\n";
-        case RouteNvidiaKepler: return tier == TierDx9 ? "Kepler-DX11架构显卡\n" : "Kepler架构显卡\n";
-        case RouteNvidiaMaxwell: return "Maxwell架构显卡\n";
-        case RouteAmdOverride: return "本机为ATI显卡\t";
-        case RouteUnknownVendor: return "无法识别显卡，可能你当前在远程控制环境或者驱动有问题\n";
+        case RouteNvidiaNoShaders: return kBoardWithoutShadersText;
+        case RouteNvidiaLegacy: return tier == TierDx9 ? kDx9LegacyNvidiaText : kDx11LegacyNvidiaText;
+        case RouteNvidiaKepler: return tier == TierDx9 ? kDx9KeplerText : kDx11KeplerText;
+        case RouteNvidiaMaxwell: return kDx11MaxwellText;
+        case RouteAmdOverride: return kAmdWithoutGinfText;
+        case RouteUnknownVendor: return kUnknownBoardText;
         case RouteAmdGinf:
         case RouteAmdMemoryOnly:
         case RouteNotGraded: return "";

@@ -6,6 +6,7 @@
 #include "probes/nvidia.h"
 #include "probes/video_memory.h"
 #include "scoring/graphics_formulas.h"
+#include "scoring/graphics_texts.h"
 #include "scoring/nominal_memory.h"
 #include "scoring/scores.h"
 
@@ -23,13 +24,13 @@ uint16_t ScoreNvidia(const AdapterIdentity& identity, GraphicsRoute* route) {
     ProbeNvidia(&facts);
     if (facts.MemoryMB == 0) facts.MemoryMB = ProbeVideoMemoryMB();
     if (facts.ShaderCount == 0) {
-        VornPrint("老DX9架构显卡\n");
+        VornPrint("%s", kBoardWithoutShadersText);
         route->Name = RouteNvidiaNoShaders;
         return 0;
     }
 
     if (ReadLegacyNvidiaFlag(identity) != 0) {
-        VornPrint("老GXXX架构显卡\n");
+        VornPrint("%s", kDx11LegacyNvidiaText);
         route->Name = RouteNvidiaLegacy;
         CorrectNominalMemory(&facts, false);
         route->GateFailed = !PassesDx11NvidiaGate(facts);
@@ -38,7 +39,7 @@ uint16_t ScoreNvidia(const AdapterIdentity& identity, GraphicsRoute* route) {
     }
 
     bool maxwellClass = !IsKeplerClassDevice(identity);
-    VornPrint(maxwellClass ? "Maxwell架构显卡\n" : "Kepler架构显卡\n");
+    VornPrint("%s", maxwellClass ? kDx11MaxwellText : kDx11KeplerText);
     route->Name = maxwellClass ? RouteNvidiaMaxwell : RouteNvidiaKepler;
     if (identity.DeviceId == kDeviceWithNarrowerBus) facts.BusWidthBits = kNarrowerBusBits;
     CorrectNominalMemory(&facts, true);
@@ -50,7 +51,7 @@ uint16_t ScoreNvidia(const AdapterIdentity& identity, GraphicsRoute* route) {
 uint16_t ScoreAmd(const AdapterIdentity& identity, GraphicsRoute* route) {
     GraphicsFacts facts = {};
     if (!ProbeAmd(&facts)) {
-        VornPrint("本机为ATI显卡\t");
+        VornPrint("%s", kAmdWithoutGinfText);
         route->Name = RouteAmdOverride;
         uint32_t value = ReadBoardOverride(identity, kAmdWithoutGinfDefault, route);
         return Dx11AmdFallbackScore(value, ProbeVideoMemoryMB());
@@ -68,11 +69,11 @@ uint16_t ScoreBoard(const AdapterIdentity& identity, GraphicsRoute* route) {
         case VendorAmd:
             return ScoreAmd(identity, route);
         case VendorIntel:
-            VornPrint("本机为intel集成显卡\n");
+            VornPrint("%s", kIntelBoardText);
             route->Name = RouteIntel;
             return 0;
         default:
-            VornPrint("无法识别显卡，可能你当前在远程控制环境或者驱动有问题\n");
+            VornPrint("%s", kUnknownBoardText);
             route->Name = RouteUnknownVendor;
             return 0;
     }

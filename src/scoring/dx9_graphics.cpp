@@ -7,6 +7,7 @@
 #include "probes/os_version.h"
 #include "probes/video_memory.h"
 #include "scoring/graphics_formulas.h"
+#include "scoring/graphics_texts.h"
 #include "scoring/nominal_memory.h"
 #include "scoring/scores.h"
 
@@ -26,18 +27,18 @@ uint16_t ScoreNvidia(const AdapterIdentity& identity, GraphicsRoute* route) {
     if (facts.MemoryMB == 0) facts.MemoryMB = ProbeVideoMemoryMB();
 
     if (facts.ShaderCount == 0) {
-        VornPrint("老DX9架构显卡\n");
+        VornPrint("%s", kBoardWithoutShadersText);
         route->Name = RouteNvidiaMemoryOnly;
         uint32_t bound = ReadBoardOverride(identity, kNvidiaWithoutShadersBound, route);
         return AtMost(ScoreByMemoryOnly(facts.MemoryMB), bound);
     }
     if (ReadLegacyNvidiaFlag(identity) != 0) {
-        VornPrint("GXXX-DX10架构显卡\n");
+        VornPrint("%s", kDx9LegacyNvidiaText);
         route->Name = RouteNvidiaLegacy;
         CorrectNominalMemory(&facts, false);
         return AtMost(Dx9LegacyNvidiaScore(facts), kHighestScore);
     }
-    VornPrint("Kepler-DX11架构显卡\n");
+    VornPrint("%s", kDx9KeplerText);
     route->Name = RouteNvidiaKepler;
     CorrectNominalMemory(&facts, false);
     // A failed version call reads as major version 0, so the Windows XP penalty is not taken.
@@ -56,7 +57,7 @@ uint16_t ScoreAmd(const AdapterIdentity& identity, GraphicsRoute* route) {
 }
 
 uint16_t ScoreIntel(const AdapterIdentity& identity, GraphicsRoute* route) {
-    VornPrint("本机为intel集成显卡\n");
+    VornPrint("%s", kIntelBoardText);
     route->Name = RouteIntelOverride;
     uint32_t value = ReadBoardOverride(identity, kIntelScore, route);
     return AtMost(value & 0xFFFF, kHighestScore);
@@ -71,7 +72,7 @@ uint16_t ScoreBoard(const AdapterIdentity& identity, GraphicsRoute* route) {
         case VendorIntel:
             return ScoreIntel(identity, route);
         default:
-            VornPrint("无法识别显卡，可能你当前在远程控制环境或者驱动有问题\n");
+            VornPrint("%s", kUnknownBoardText);
             route->Name = RouteUnknownVendor;
             return 0;
     }
