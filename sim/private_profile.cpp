@@ -1,6 +1,8 @@
 // GetPrivateProfileIntA over real files, with the platform's reading of them (held to
 // Windows' answers, and to Wine's where the two agree, by the corpus in
 // tests/data/profile_cases.txt):
+// - the file is found in its folder whatever the case of its name, and only a file is read
+//   (nothing that could keep the caller waiting, as a FIFO would);
 // - the file's bytes become the text the ANSI functions see as profile_text.h says: UTF-16LE
 //   with its byte order mark is converted to code page 936; no other mark is recognised;
 // - a line ends at any carriage return or line feed;
@@ -15,7 +17,6 @@
 // A file is read once into a ProfileIndex for each content it has: override files held in
 // memory when their set is put in use, files on disk at each call (a changed file is read
 // again).
-#include <cstdio>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -23,27 +24,20 @@
 #include <utility>
 #include <vector>
 
+#include "override_folder.h"
 #include "profile_index.h"
 #include "profile_text.h"
 #include "sim.h"
 
 namespace {
 
-// Relative ".\\name" paths are resolved against the current directory, as on Windows.
-std::string HostPath(const char* fileName) {
+// Relative ".\\name" paths are resolved against the current directory, as on Windows, where
+// the name is found whatever its case.
+bool ReadWholeFile(const char* fileName, std::string* bytes) {
     std::string path = fileName;
     for (char& c : path)
         if (c == '\\') c = '/';
-    return path;
-}
-
-bool ReadWholeFile(const char* fileName, std::string* bytes) {
-    FILE* file = std::fopen(HostPath(fileName).c_str(), "rb");
-    if (file == nullptr) return false;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes->append(buffer, n);
-    std::fclose(file);
-    return true;
+    return sim::ReadFileAsWindowsFinds(path, bytes);
 }
 
 // The indexes of the file contents read last, so that a run over many PCs reads each

@@ -1,9 +1,12 @@
 #include "profile_text.h"
 
 #include <stdint.h>
-#include <sys/stat.h>
+
+#include <algorithm>
+#include <utility>
 
 #include "gbk_conversion.h"
+#include "override_entries.h"
 
 namespace sim {
 
@@ -109,15 +112,10 @@ void WarnOfNuls(const std::string& text, std::vector<ProfileFileWarning>* warnin
                                         ": the name or value it is in does not read as it looks"});
 }
 
-}  // namespace
-
-std::string ProfileTextOfFile(const std::string& bytes) {
-    if (HasUtf16LeMark(bytes)) return Utf16LeToCodePage936(bytes, 2);
-    return bytes;
-}
-
-std::vector<ProfileFileWarning> ProfileFileWarnings(const std::string& bytes) {
+// The warnings of the whole file; `entries` is false when Windows finds none of them.
+std::vector<ProfileFileWarning> WholeFileWarnings(const std::string& bytes, bool* entries) {
     std::vector<ProfileFileWarning> warnings;
+    *entries = true;
     const char kResave[] = " (save it as ANSI, or as UTF-16 LE, which Notepad calls Unicode)";
     if (StartsWith(bytes, "\xEF\xBB\xBF", 3)) {
         std::string first = Trimmed(FirstLine(bytes, 3));
@@ -131,12 +129,14 @@ std::vector<ProfileFileWarning> ProfileFileWarnings(const std::string& bytes) {
     } else if (StartsWith(bytes, "\xFE\xFF", 2)) {
         warnings.push_back({0, std::string("a UTF-16 BE byte order mark: Windows reads the file as ANSI text and finds "
                                            "none of its entries") + kResave});
+        *entries = false;
         return warnings;
     } else if (!HasUtf16LeMark(bytes)) {
         std::string order = Utf16WithoutMark(bytes);
         if (!order.empty()) {
             warnings.push_back({0, "UTF-16 " + order + " text without a byte order mark: Windows reads the file as "
                                    "ANSI text and finds none of its entries" + kResave});
+            *entries = false;
             return warnings;
         }
     }
@@ -146,10 +146,29 @@ std::vector<ProfileFileWarning> ProfileFileWarnings(const std::string& bytes) {
     return warnings;
 }
 
-std::string OverrideFolderWarning(const std::string& path, const std::string& shown) {
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return "";
-    return shown + ": a folder, not a file: Windows reads no override file there, so none of its entries are used\n";
+}  // namespace
+
+std::string ProfileTextOfFile(const std::string& bytes) {
+    if (HasUtf16LeMark(bytes)) return Utf16LeToCodePage936(bytes, 2);
+    return bytes;
+}
+
+std::vector<ProfileFileWarning> ProfileFileWarnings(const std::string& bytes) {
+    bool entries;
+    return WholeFileWarnings(bytes, &entries);
+}
+
+std::vector<ProfileFileWarning> OverrideFileWarnings(const OverrideFileName& file, const std::string& bytes) {
+    bool entries;
+    std::vector<ProfileFileWarning> warnings = WholeFileWarnings(bytes, &entries);
+    if (!entries) return warnings;
+    // The warning of a UTF-8 mark covers the entries before the first section header.
+    bool utf8Mark = StartsWith(bytes, "\xEF\xBB\xBF", 3);
+    for (ProfileFileWarning& entry : OverrideEntryWarnings(file, ProfileTextOfFile(bytes), !utf8Mark))
+        warnings.push_back(std::move(entry));
+    std::stable_sort(warnings.begin(), warnings.end(),
+                     [](const ProfileFileWarning& a, const ProfileFileWarning& b) { return a.Line < b.Line; });
+    return warnings;
 }
 
 std::string DescribeProfileFileWarnings(const std::string& file, const std::vector<ProfileFileWarning>& warnings) {

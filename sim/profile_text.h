@@ -33,11 +33,9 @@ struct ProfileFileWarning {
 };
 std::vector<ProfileFileWarning> ProfileFileWarnings(const std::string& bytes);
 
-// An override file's name that names a folder: Windows opens no file there, so the library
-// reads no entry and grades with its own values, as without the file. The warning that says
-// so, "SHOWN: ..." and a line break, when `path` is a folder (SHOWN names it as the user
-// named its folder); "" otherwise.
-std::string OverrideFolderWarning(const std::string& path, const std::string& shown);
+// Those, and the warnings of entries that the library reads otherwise than they look
+// (override_entries.h), by line: what the tools say of the override file `file`.
+std::vector<ProfileFileWarning> OverrideFileWarnings(const OverrideFileName& file, const std::string& bytes);
 
 // "FILE:LINE: what" (or "FILE: what"), a line for each warning.
 std::string DescribeProfileFileWarnings(const std::string& file, const std::vector<ProfileFileWarning>& warnings);

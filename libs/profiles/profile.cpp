@@ -98,6 +98,7 @@ ProfileReading ReadProfile(const std::string& path) {
     ProfileReading reading;
     switch (file.Result) {
     case FileReading::Read: return ParseProfile(path, file.Text);
+    case FileReading::NotAFile:  // only a reading of regular files tells this
     case FileReading::CannotOpen: reading.Error = ProfileError{path, 0, "cannot open"}; break;
     case FileReading::CannotRead: reading.Error = ProfileError{path, 0, "cannot read"}; break;
     case FileReading::TooLarge: reading.Error = TooLarge(path); break;

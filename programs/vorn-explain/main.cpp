@@ -33,6 +33,7 @@ bool ReadInput(const char* path, std::string* name, std::string* text) {
         case FileReading::Read:
             text->swap(input.Text);
             return true;
+        case FileReading::NotAFile:  // only a reading of regular files tells this
         case FileReading::CannotOpen:
             std::fprintf(stderr, "%s: cannot open: %s\n", name->c_str(), std::strerror(input.Error));
             return false;

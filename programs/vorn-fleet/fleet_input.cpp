@@ -313,12 +313,6 @@ bool FleetInput::Next(InputPiece* piece) {
     }
 }
 
-std::string FileProblem(const FileReading& file, size_t limit) {
-    if (file.Result == FileReading::CannotOpen) return std::strerror(file.Error);
-    if (file.Result == FileReading::CannotRead) return "cannot be read";
-    return "longer than " + std::to_string(limit >> 20) + " MiB";
-}
-
 std::string EncodeInputPiece(const InputPiece& piece) {
     std::string record;
     PutNumber(&record, piece.Type);

@@ -77,10 +77,6 @@ private:
     uint64_t total_ = 0;
 };
 
-// What is wrong with a file of at most `limit` bytes that was not read, as vorn-fleet says it
-// after "FILE: ".
-std::string FileProblem(const FileReading& file, size_t limit);
-
 // A piece as a task for a worker: a record of worker_wire.h. Decoding is false on a record
 // that is not one whole.
 std::string EncodeInputPiece(const InputPiece& piece);

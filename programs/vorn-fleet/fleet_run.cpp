@@ -486,5 +486,6 @@ int RunCheck(const FleetOptions& options) {
     if (!RunWorkers(options, input, progress, CheckAnswers, take)) return 2;
     std::printf("%lu PCs read, %lu refused\n", read, refused);
     if (!CloseStandardOutput()) return Fail(std::string("cannot write the count: ") + std::strerror(errno));
-    return refused > 0 ? 1 : 0;
+    // A check fails on what the players' PCs would read otherwise than the files look, too.
+    return refused > 0 || !overrides.Warnings.empty() ? 1 : 0;
 }

@@ -9,6 +9,3 @@
 
 // The files of `set`, read from `folder`, by their names in the folder.
 OverrideRecord RecordOverrideSet(const std::string& folder, const OverrideSet& set);
-
-// The SHA-256 of `bytes`, 64 lower-case hex digits.
-std::string Sha256Hex(const std::string& bytes);

@@ -2,21 +2,16 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <utility>
 
 #include "json_lines.h"
+#include "override_folder.h"
 #include "overrides/overrides.h"
 #include "profile.h"
 #include "profile_text.h"
+#include "text_encoding.h"
 
 namespace {
-
-// Windows reads override files of any size; a run keeps them in memory, so a bound keeps a
-// mistaken argument from filling it.
-const size_t kMaxOverrideFileBytes = 16u << 20;
 
 // A route reads the board's entry through one profile call with a default, which cannot tell
 // a missing entry from one that equals the default; the simulated Windows can.
@@ -38,23 +33,20 @@ bool LoadOverrideSet(const std::string& folder, OverrideSet* set, std::string* e
     set->Files.Files.clear();
     set->Warnings.clear();
     for (const sim::OverrideFileName& file : sim::kOverrideFileNames) {
-        std::string path = folder + "/" + file.InFolder;
-        // Windows finds no file where a folder has the name, and the library reads the
-        // defaults: graded so, with a warning, as a missing file would be without one.
-        std::string asFolder = sim::OverrideFolderWarning(path, path);
-        if (!asFolder.empty()) {
-            set->Warnings += asFolder;
-            continue;
-        }
-        FileReading read = ReadBoundedFile(path, kMaxOverrideFileBytes);
-        if (read.Result == FileReading::CannotOpen && read.Error == ENOENT) continue;
-        if (read.Result != FileReading::Read) {
-            *error = path + ": " + FileProblem(read, kMaxOverrideFileBytes);
+        sim::OverrideFileFound found = sim::FindOverrideFile(folder, folder, file);
+        if (found.Result == sim::OverrideFileFound::Refused) {
+            *error = EscapeControlCharacters(found.Problem);
             return false;
         }
-        set->Warnings += sim::DescribeProfileFileWarnings(path, sim::ProfileFileWarnings(read.Text));
-        set->Files.Files.emplace_back(file.Asked, read.Text);
+        // Windows finds no file where a folder has the name, and the library reads the
+        // defaults: graded so, with a warning, as a missing file would be without one.
+        if (found.Result == sim::OverrideFileFound::AFolder) set->Warnings += found.Problem + "\n";
+        if (found.Result != sim::OverrideFileFound::Read) continue;
+        set->Warnings += sim::DescribeProfileFileWarnings(found.Shown, sim::OverrideFileWarnings(file, found.Text));
+        set->Files.Files.emplace_back(file.Asked, std::move(found.Text));
     }
+    // Names and values of the files are shown on a terminal.
+    set->Warnings = EscapeControlCharacters(set->Warnings);
     return true;
 }
 

@@ -12,12 +12,14 @@
 struct OverrideSet {
     sim::OverrideFiles Files;
     // "FILE[:LINE]: what" lines for what Windows reads otherwise than it looks (a byte order
-    // mark it does not recognise, NUL characters...), which loses entries on the players' PCs.
+    // mark it does not recognise, NUL characters, an entry the library reads otherwise or never
+    // asks for...), which loses entries on the players' PCs; control characters escaped.
     std::string Warnings;
 };
 
-// False, with `error` set, when a file that is there cannot be read or is absurdly large;
-// a missing file is the normal case and means every default. The warnings leave the set
+// False, with `error` set, when a file that is there cannot be read, is absurdly large, is
+// not a file (a FIFO...) or has two names that differ only in case; a missing file is the
+// normal case and means every default. Files are found whatever the case of their names. The warnings leave the set
 // as Windows reads it.
 bool LoadOverrideSet(const std::string& folder, OverrideSet* set, std::string* error);
 

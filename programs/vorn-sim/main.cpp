@@ -8,11 +8,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "bounded_file.h"
 #include "explain.h"
+#include "override_folder.h"
 #include "profile.h"
 #include "profile_text.h"
 #include "result_line.h"
+#include "sha256_hex.h"
 #include "sim.h"
 #include "text_encoding.h"
 #include "standard_options.h"
@@ -73,22 +74,26 @@ bool ReadOptions(int argc, char** argv, Options* options, std::string* what) {
 // characters escaped.
 void Warn(const std::string& text) { std::fputs(EscapeControlCharacters(text).c_str(), stderr); }
 
-// Windows reads override files of any size; the check of one holds it in memory.
-const size_t kMaxOverrideFileBytes = 16u << 20;
-
-// An override file that Windows reads otherwise than it looks loses entries on the players'
-// PCs without a word: each is named as the user named its folder. Grading goes on either way,
-// as the simulated PC reads the files itself, as Windows does.
-void WarnOfOverrideFiles(const std::string& folder) {
+// The override files of the current directory, as Windows finds them, each named as the user
+// named its folder: what each is (its SHA-256), since a file left there changes the grading
+// without a word, and what Windows reads in it otherwise than it looks, which loses entries on
+// the players' PCs. False, with why on standard error, when one is there and cannot be read.
+// The simulated PC then reads the files itself, as Windows does.
+bool NameOverrideFiles(const std::string& folder) {
+    std::string said;
     for (const sim::OverrideFileName& name : sim::kOverrideFileNames) {
-        std::string shown = folder.empty() ? name.InFolder : folder + "/" + name.InFolder;
-        Warn(sim::OverrideFolderWarning(name.InFolder, shown));
-        FileReading file = ReadBoundedFile(name.InFolder, kMaxOverrideFileBytes);
-        if (file.Result == FileReading::TooLarge)
-            Warn(shown + ": larger than " + std::to_string(kMaxOverrideFileBytes) + " bytes, not checked\n");
-        if (file.Result != FileReading::Read) continue;  // missing or unreadable: the library reads no entry
-        Warn(sim::DescribeProfileFileWarnings(shown, sim::ProfileFileWarnings(file.Text)));
+        sim::OverrideFileFound found = sim::FindOverrideFile(".", folder, name);
+        if (found.Result == sim::OverrideFileFound::Refused) {
+            Warn(found.Problem + "\n");
+            return false;
+        }
+        if (found.Result == sim::OverrideFileFound::AFolder) said += found.Problem + "\n";
+        if (found.Result != sim::OverrideFileFound::Read) continue;
+        said += found.Shown + ": read as " + name.Asked + ", SHA-256 " + Sha256Hex(found.Text) + "\n";
+        said += sim::DescribeProfileFileWarnings(found.Shown, sim::OverrideFileWarnings(name, found.Text));
     }
+    Warn(said);
+    return true;
 }
 
 }  // namespace
@@ -113,7 +118,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    WarnOfOverrideFiles(options.Directory);
+    if (!NameOverrideFiles(options.Directory)) return 2;
 
     sim::Install(reading.Machine);
     unsigned short dx9Level = 0, dx11Level = 0;
