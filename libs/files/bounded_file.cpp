@@ -30,8 +30,15 @@ FileReading ReadBoundedFile(const std::string& path, size_t limit) {
 FileReading ReadBoundedRegularFile(const std::string& path, size_t limit) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer, which may never come.
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Failed(FileReading::CannotOpen, errno);
     struct stat status;
+    if (fd < 0) {
+        // A socket cannot be opened at all; it is named as what it is.
+        int error = errno;
+        if (stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return Failed(FileReading::CannotOpen, error);
+        FileReading reading = Failed(FileReading::NotAFile, error);
+        reading.Kind = KindOfFile(status.st_mode);
+        return reading;
+    }
     if (fstat(fd, &status) != 0) {
         FileReading reading = Failed(FileReading::CannotRead, errno);
         close(fd);

@@ -199,15 +199,17 @@ TEST_F(FleetSurroundings, AnOverrideFileThatIsAFolderGradesAsWithoutIt) {
         const struct {
             std::string Arguments, Clean;  // the command with the folder, and without override files
             std::string Said;              // without Clean: what the report says
+            int ExitCode;                  // check fails on what it warns of
         } commands[] = {
-            {"grade --dir " + Quoted(folder) + pc, "grade --dir " + Quoted(Folder("none")) + pc, ""},
-            {"check --dir " + Quoted(folder) + pc, "check" + pc, ""},
-            {"compare --json --before " + Quoted(Folder("none")) + " --after " + Quoted(folder) + pc, "", "\"moved\":0"},
-            {"boards --json --dir " + Quoted(folder) + pc, "", "\"pcs\":1,\"refused\":0"},
+            {"grade --dir " + Quoted(folder) + pc, "grade --dir " + Quoted(Folder("none")) + pc, "", 0},
+            {"check --dir " + Quoted(folder) + pc, "check" + pc, "", 1},
+            {"compare --json --before " + Quoted(Folder("none")) + " --after " + Quoted(folder) + pc, "", "\"moved\":0",
+             0},
+            {"boards --json --dir " + Quoted(folder) + pc, "", "\"pcs\":1,\"refused\":0", 0},
         };
         for (const auto& command : commands) {
             Outcome run = Fleet(command.Arguments);
-            EXPECT_EQ(run.ExitCode, 0) << command.Arguments;
+            EXPECT_EQ(run.ExitCode, command.ExitCode) << command.Arguments;
             EXPECT_EQ(run.Err, warnings) << command.Arguments;
             if (!command.Clean.empty()) EXPECT_EQ(run.Out, Fleet(command.Clean).Out) << command.Arguments;
             else EXPECT_NE(run.Out.find(command.Said), std::string::npos) << run.Out;

@@ -94,6 +94,25 @@ TEST_F(VornSimProgram, EnglishIsTheCommentaryAsExplainedWithTheResultLine) {
     }
 }
 
+// A file left in the folder changes the grading: standard error names each file read and its
+// SHA-256, in the current directory too, and the commentary stays the bytes of Vorn.dll.
+TEST_F(VornSimProgram, NamesEachOverrideFileItReadsWithItsSha256) {
+    const std::string rx580 = std::string(VORN_SOURCE_DIR) + "/examples/rx580-8gb-i5-6600k-win10-64.ini";
+    SimRun clean = RunSim(rx580 + " --dir " + OverrideDir().string());
+    test_support::WriteAll(OverrideDir() / "evalPerformance.ini", "[8086]\r\n0416=5\r\n");
+    test_support::WriteAll(OverrideDir() / "Tolkgameset.ini", "[BV]\r\n8gmax=3\r\n");
+    SimRun here = scratch_.Shell("cd " + OverrideDir().string() + " && " + VORN_SIM_PROGRAM + " " + rx580);
+    SimRun sums = scratch_.Shell("cd " + OverrideDir().string() + " && sha256sum evalPerformance.ini Tolkgameset.ini");
+    ASSERT_EQ(sums.Out.size(), 2 * (64 + 2) + sizeof "evalPerformance.ini" + sizeof "Tolkgameset.ini") << sums.Out;
+    EXPECT_EQ(here.ExitCode, 0) << here.Err;
+    EXPECT_EQ(here.Err, "evalPerformance.ini: read as .\\evalPerformance.ini, SHA-256 " + sums.Out.substr(0, 64) +
+                            "\nTolkgameset.ini: read as .\\Tolkgameset.ini, SHA-256 " +
+                            sums.Out.substr(sums.Out.find('\n') + 1, 64) + "\n");
+    EXPECT_NE(here.Out, clean.Out);  // the cap of 3 lowers the DX11 level
+    EXPECT_EQ(here.Out, RunSim(rx580 + " --dir " + OverrideDir().string()).Out);
+    EXPECT_EQ(here.Out.find("SHA-256"), std::string::npos);
+}
+
 // An override file's name that is a folder is no file to Windows: the PC grades as without
 // it, and the warning names it.
 TEST_F(VornSimProgram, GradesWithTheDefaultsWhereAnOverrideFileIsAFolderAndSaysSo) {
@@ -136,9 +155,10 @@ TEST_F(VornSimProgram, EscapesControlCharactersInWhatATerminalShows) {
     fs::create_directory(scratch_ / "a\x1b[2J");
     std::ofstream(scratch_ / "a\x1b[2J" / "evalPerformance.ini") << "\xEF\xBB\xBF[8086]\n0416=5\n";
     SimRun warned = RunSim(bell + " --dir " + test_support::Quoted((scratch_ / "a\x1b[2J").string()));
-    EXPECT_EQ(warned.Err.rfind((scratch_ / "a\\x1B[2J").string() + "/evalPerformance.ini:1: a UTF-8 byte order mark", 0),
-              0u)
-        << warned.Err;
+    const std::string shown = (scratch_ / "a\\x1B[2J").string() + "/evalPerformance.ini";
+    EXPECT_EQ(warned.Err.rfind(shown + ": read as ", 0), 0u) << warned.Err;
+    EXPECT_NE(warned.Err.find("\n" + shown + ":1: a UTF-8 byte order mark"), std::string::npos) << warned.Err;
+    EXPECT_EQ(warned.Err.find('\x1b'), std::string::npos) << warned.Err;
     SimRun missing = RunSim(test_support::Quoted((scratch_ / "\x07.ini").string()));
     EXPECT_EQ(missing.Err, (scratch_ / "\\x07.ini").string() + ": cannot open\n");
 }
