@@ -4,8 +4,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "bounded_file.h"
-#include "names_in_folder.h"
+#include "folder_files.h"
 
 namespace sim {
 

@@ -1,59 +1,15 @@
 #include "bounded_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-namespace {
-
-FileReading Failed(FileReading::Outcome outcome, int error) {
-    FileReading reading;
-    reading.Result = outcome;
-    reading.Error = error;
-    return reading;
-}
-
-}  // namespace
-
 FileReading ReadBoundedFile(const std::string& path, size_t limit) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return Failed(FileReading::CannotOpen, errno);
-    FileReading reading = ReadBoundedStream(file, limit);
-    std::fclose(file);
-    return reading;
-}
-
-FileReading ReadBoundedRegularFile(const std::string& path, size_t limit) {
-    // Without O_NONBLOCK, opening a FIFO waits for a writer, which may never come.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat status;
-    if (fd < 0) {
-        // A socket cannot be opened at all; it is named as what it is.
-        int error = errno;
-        if (stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return Failed(FileReading::CannotOpen, error);
-        FileReading reading = Failed(FileReading::NotAFile, error);
-        reading.Kind = KindOfFile(status.st_mode);
-        return reading;
-    }
-    if (fstat(fd, &status) != 0) {
-        FileReading reading = Failed(FileReading::CannotRead, errno);
-        close(fd);
-        return reading;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        close(fd);
-        FileReading reading = Failed(FileReading::NotAFile, 0);
-        reading.Kind = KindOfFile(status.st_mode);
-        return reading;
-    }
-    std::FILE* file = fdopen(fd, "rb");
     if (file == nullptr) {
-        FileReading reading = Failed(FileReading::CannotOpen, errno);
-        close(fd);
+        FileReading reading;
+        reading.Result = FileReading::CannotOpen;
+        reading.Error = errno;
         return reading;
     }
     FileReading reading = ReadBoundedStream(file, limit);
@@ -82,16 +38,6 @@ FileReading ReadBoundedStream(std::FILE* stream, size_t limit) {
         reading.Text.clear();
     }
     return reading;
-}
-
-const char* KindOfFile(unsigned mode) {
-    if (S_ISREG(mode)) return "";
-    if (S_ISLNK(mode)) return "a symbolic link";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISDIR(mode)) return "a folder";
-    return "not a regular file";
 }
 
 std::string FileProblem(const FileReading& file, size_t limit) {

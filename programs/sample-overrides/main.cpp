@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "folder_files.h"
 #include "pci_ids.h"
 #include "sample_ini.h"
 #include "standard_options.h"
@@ -27,12 +28,7 @@ const char kUsage[] =
 // "" when it is a regular file or there is none.
 std::string NotARegularFile(const std::string& path) {
     struct stat status;
-    if (lstat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return "";
-    if (S_ISLNK(status.st_mode)) return "a symbolic link";
-    if (S_ISFIFO(status.st_mode)) return "a FIFO";
-    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return "a device";
-    if (S_ISDIR(status.st_mode)) return "a folder";
-    return "not a regular file";
+    return lstat(path.c_str(), &status) != 0 ? "" : KindOfFile(status.st_mode);
 }
 
 }  // namespace
