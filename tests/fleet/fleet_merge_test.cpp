@@ -406,16 +406,19 @@ TEST_F(FleetMerge, WhatMergeKeepsIsBoundedWhateverTheReportsHold) {
     ASSERT_LT(report["moved"].GetUint(), 60u);
     const long kMostKiB = 1 << 20;
     const std::string bounded = "ASAN_OPTIONS=\"$ASAN_OPTIONS:hard_rss_limit_mb=" + std::to_string(kMostKiB >> 10) +
-                                "\" " + Quoted(VORN_FLEET_PROGRAM) + " merge --list 100";
+                                "\" " + Quoted(VORN_FLEET_PROGRAM) + " merge";
     auto Twenty = [](const std::string& file) {
         std::string files;
         for (int i = 0; i < 20; ++i) files += " " + Quoted(file);
         return files;
     };
 
-    // A moved PC with as many lines as the values of a report allow.
-    rapidjson::Document many;
-    many.CopyFrom(report, many.GetAllocator());
+    // The report of a shard whose one moved PC has as many lines as the values of a report allow.
+    std::string id = "\"id\":\"" + std::string(report["movedPcs"][0]["id"].GetString()) + "\"";
+    size_t moved = 0;
+    while (moved < pcs_.size() && pcs_[moved].find(id) == std::string::npos) ++moved;
+    rapidjson::Document many = ParseJson(ReadAll(Report("one.json", Quoted(Shard("one.jsonl", moved, moved + 1)))));
+    ASSERT_EQ(many["moved"].GetUint(), 1u);
     many["movedPcs"][0]["lines"].Clear();
     std::string text = Written(many), at = "\"lines\":[]";
     std::string lines = "\"lines\":[\"\"";
@@ -434,7 +437,7 @@ TEST_F(FleetMerge, WhatMergeKeepsIsBoundedWhateverTheReportsHold) {
         pc["id"].SetString(id.data(), (rapidjson::SizeType)id.size(), report.GetAllocator());
     }
     WriteAll(Folder("long-ids.json"), Written(report));
-    Outcome longIds = Shell(bounded + Twenty(Folder("long-ids.json").string()));
+    Outcome longIds = Shell(bounded + " --list 100" + Twenty(Folder("long-ids.json").string()));
     EXPECT_EQ(longIds.ExitCode, 2);
     std::string expected = "vorn-fleet: " + Folder("long-ids.json").string() + ":1: movedPcs[";
     EXPECT_EQ(longIds.Err.substr(0, expected.size()), expected) << longIds.Err;
@@ -442,7 +445,7 @@ TEST_F(FleetMerge, WhatMergeKeepsIsBoundedWhateverTheReportsHold) {
                                "keeps fewer\n"),
               std::string::npos)
         << longIds.Err;
-    EXPECT_EQ(Shell(bounded + " --json " + Quoted(Folder("long-ids.json").string())).ExitCode, 0);
+    EXPECT_EQ(Shell(bounded + " --list 100 --json " + Quoted(Folder("long-ids.json").string())).ExitCode, 0);
     struct rusage usage;
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
     EXPECT_LT(usage.ru_maxrss, kMostKiB);
