@@ -120,7 +120,8 @@ private:
                           std::to_string(part.ListLimit) + "), fewer than merge --list " +
                           std::to_string(whole_.ListLimit));
         std::string past = Keep("movedPcs", part.FirstMoved, whole_.FirstMoved.size(), whole_.ListLimit, &kept_);
-        if (past.empty()) past = Keep("refusedPcs", part.FirstRefused, whole_.FirstRefused.size(), whole_.ListLimit, &kept_);
+        if (past.empty())
+            past = Keep("refusedPcs", part.FirstRefused, whole_.FirstRefused.size(), whole_.ListLimit, &kept_);
         if (!past.empty())
             return Refuse(where + ": " + past + ": the PCs listed up to it take more than merge keeps (" +
                           std::to_string(kMaxKeptBytes >> 20) + " MiB); a shorter merge --list keeps fewer");

@@ -222,12 +222,9 @@ bool ReadSide(ReportReading& r, const Value& value, const std::string& path, uns
            ReadCounts(r, value["dx11"], path + ".dx11", LevelsUpTo(kDx11Levels), pcs, &distribution->Dx11);
 }
 
-unsigned long CountAt(const std::map<int, unsigned long>& counts, int key) {
-    auto found = counts.find(key);
-    return found == counts.end() ? 0 : found->second;
-}
-
-unsigned long CountAt(const std::map<unsigned, unsigned long>& counts, unsigned key) {
+// The PCs of `key`, which a comparison keeps only when they are not 0.
+template <typename Key>
+unsigned long CountAt(const std::map<Key, unsigned long>& counts, Key key) {
     auto found = counts.find(key);
     return found == counts.end() ? 0 : found->second;
 }
@@ -252,8 +249,9 @@ bool CheckReturnsOfLevels(ReportReading& r, const std::string& side, const Distr
 
 // A tier's PCs after the change are those before it, less those that moved from each level,
 // plus those that moved to it.
-bool CheckTierFollows(ReportReading& r, const std::string& tier, unsigned levels, const std::map<unsigned, unsigned long>& before,
-                      const std::map<unsigned, unsigned long>& after, const Transitions& moves) {
+bool CheckTierFollows(ReportReading& r, const std::string& tier, unsigned levels,
+                      const std::map<unsigned, unsigned long>& before, const std::map<unsigned, unsigned long>& after,
+                      const Transitions& moves) {
     std::vector<unsigned long long> left(levels, 0), arrived(levels, 0);
     for (const auto& move : moves) {
         left[move.first.first] += move.second;
@@ -382,9 +380,13 @@ bool ReadMovedBoards(ReportReading& r, const Value& value, Comparison* c) {
 // Why a call cannot give `levels`, or nullptr when it can.
 const char* ImpossibleLevels(const Levels& levels) {
     if (levels.Return == 0)
-        return levels.Dx9 == 0 && levels.Dx11 == 0 ? nullptr : "return code 0 with a level not 0: a call that returns 0 gives both levels 0";
-    if (levels.Dx9 == 0) return "DX9C level 0 with a return code not 0: a call returns 0 exactly when its DX9C level is 0";
-    if (levels.Return == 1 && levels.Dx11 != 0) return "return code 1 with a DX11 level: a call that returns 1 grades no DX11";
+        return levels.Dx9 == 0 && levels.Dx11 == 0
+                   ? nullptr
+                   : "return code 0 with a level not 0: a call that returns 0 gives both levels 0";
+    if (levels.Dx9 == 0)
+        return "DX9C level 0 with a return code not 0: a call returns 0 exactly when its DX9C level is 0";
+    if (levels.Return == 1 && levels.Dx11 != 0)
+        return "return code 1 with a DX11 level: a call that returns 1 grades no DX11";
     return nullptr;
 }
 
@@ -415,9 +417,11 @@ bool ReadLines(ReportReading& r, const Value& lines, const std::string& path, st
     for (rapidjson::SizeType i = 0; i < lines.Size(); ++i) {
         std::string where = ReportReading::Index(path, i);
         if (!r.Text(lines[i], where, kMaxMovedPcLineBytes, &(*read)[i])) return false;
-        if (!IsMarkedLine((*read)[i])) return r.Refuse(where, "not marked with its side and tier (\"-DX9C: \", \"+DX11: \"...)");
+        if (!IsMarkedLine((*read)[i]))
+            return r.Refuse(where, "not marked with its side and tier (\"-DX9C: \", \"+DX11: \"...)");
         if ((bytes += (*read)[i].size()) > kMaxMovedPcLineBytes)
-            return r.Refuse(path, "more than " + ReportReading::Bytes(kMaxMovedPcLineBytes) + ", more than compare writes of a PC");
+            return r.Refuse(path, "more than " + ReportReading::Bytes(kMaxMovedPcLineBytes) +
+                                      ", more than compare writes of a PC");
     }
     return true;
 }
@@ -439,8 +443,9 @@ bool ReadMovedPc(ReportReading& r, const Value& value, const std::string& path, 
                  {"dx11", pc->Before.Dx11, pc->After.Dx11, c.Dx11Transitions}};
     for (const auto& tier : tiers)
         if (tier.From != tier.To && !tier.Moves.count({tier.From, tier.To}))
-            return r.Refuse(path, std::string("moves from ") + tier.Tier + " level " + std::to_string(tier.From) + " to " +
-                                      std::to_string(tier.To) + ", which transitions." + tier.Tier + " does not list");
+            return r.Refuse(path, std::string("moves from ") + tier.Tier + " level " + std::to_string(tier.From) +
+                                      " to " + std::to_string(tier.To) + ", which transitions." + tier.Tier +
+                                      " does not list");
     return ReadLines(r, value["lines"], path + ".lines", &pc->DifferingLines);
 }
 

@@ -306,7 +306,8 @@ TEST_F(FleetMerge, ReportsCompareCannotHaveWrittenAreRefusedByFileLineAndField) 
         {InJson([](R r, A a) {
              std::string message(kMaxIdBytes + 1, 'x');
              rapidjson::Value refused(rapidjson::kObjectType);
-             refused.AddMember("id", "pc", a).AddMember("message", rapidjson::Value(message.data(), message.size(), a), a);
+             rapidjson::Value text(message.data(), (rapidjson::SizeType)message.size(), a);
+             refused.AddMember("id", "pc", a).AddMember("message", text, a);
              r["refused"] = 1;
              r["refusedPcs"].PushBack(refused, a);
          }),
@@ -401,7 +402,8 @@ TEST_F(FleetMerge, AReportThatCannotBeWrittenFailsTheMerge) {
 // of memory (the sanitizers' build stopped past it), and none merges into a report that cannot
 // be merged again.
 TEST_F(FleetMerge, WhatMergeKeepsIsBoundedWhateverTheReportsHold) {
-    rapidjson::Document report = ParseJson(ReadAll(Report("report.json", "--list 100 " + Quoted(Shard("pcs.jsonl", 0, 300)))));
+    std::string shard = Shard("pcs.jsonl", 0, 300);
+    rapidjson::Document report = ParseJson(ReadAll(Report("report.json", "--list 100 " + Quoted(shard))));
     ASSERT_GE(report["movedPcs"].Size(), 30u);
     ASSERT_LT(report["moved"].GetUint(), 60u);
     const long kMostKiB = 1 << 20;
