@@ -21,6 +21,31 @@ int Fail(const std::string& what) {
 
 bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
+// What merge keeps of the PCs it lists is at most what one report holds, so that the merged
+// report can be merged again, whatever the number of reports.
+const size_t kMaxKeptBytes = kMaxReportBytes;
+
+// The memory a listed PC takes: its texts and what holds them.
+size_t KeptBytes(const MovedPc& pc) {
+    size_t bytes = sizeof pc + pc.Id.size();
+    for (const std::string& line : pc.DifferingLines) bytes += sizeof line + line.size();
+    return bytes;
+}
+
+size_t KeptBytes(const RefusedPc& pc) { return sizeof pc + pc.Id.size() + pc.Message.size(); }
+
+// Adds to `kept` the PCs of `list` that `listed` of `limit` leaves room for; "" when they fit
+// in kMaxKeptBytes, else the field of the first that does not.
+template <typename Pc>
+std::string Keep(const char* field, const std::vector<Pc>& list, size_t listed, size_t limit, size_t* kept) {
+    for (size_t i = 0; i < list.size() && listed + i < limit; ++i) {
+        size_t bytes = KeptBytes(list[i]);
+        if (bytes > kMaxKeptBytes - *kept) return std::string(field) + "[" + std::to_string(i) + "]";
+        *kept += bytes;
+    }
+    return "";
+}
+
 // How the override set of a side differs from that of the first report, or "" when it is the
 // same.
 std::string SetDifference(const char* side, const OverrideRecord& set, const OverrideRecord& first,
@@ -61,6 +86,8 @@ public:
             if (read == LineRead::Failed) return Refuse(where + ": cannot be read");
             if (read == LineRead::TooLong)
                 return Refuse(where + ": longer than " + std::to_string(kMaxReportBytes >> 20) + " MiB");
+            // A UTF-8 byte order mark, as Windows editors start a file with, is no part of the report.
+            if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
             if (IsBlank(line)) continue;
             if (!AddReport(line, where)) return false;
             ++reports;
@@ -92,6 +119,12 @@ private:
             return Refuse(where + ": lists the first " + std::to_string(part.ListLimit) + " moved PCs (compare --list " +
                           std::to_string(part.ListLimit) + "), fewer than merge --list " +
                           std::to_string(whole_.ListLimit));
+        std::string past = Keep("movedPcs", part.FirstMoved, whole_.FirstMoved.size(), whole_.ListLimit, &kept_);
+        if (past.empty())
+            past = Keep("refusedPcs", part.FirstRefused, whole_.FirstRefused.size(), whole_.ListLimit, &kept_);
+        if (!past.empty())
+            return Refuse(where + ": " + past + ": the PCs listed up to it take more than merge keeps (" +
+                          std::to_string(kMaxKeptBytes >> 20) + " MiB); a shorter merge --list keeps fewer");
         std::string why;
         if (!AddComparison(whole_, part, &why)) return Refuse(where + ": " + why);
         return true;
@@ -100,6 +133,7 @@ private:
     const FleetOptions& options_;
     Comparison whole_;
     std::string first_;  // FILE:LINE of the first report
+    size_t kept_ = 0;    // KeptBytes of the PCs whole_ lists
 };
 
 }  // namespace

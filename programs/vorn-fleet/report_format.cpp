@@ -35,7 +35,7 @@ std::string ShortName(const std::string& name, size_t bytes) {
 
 std::string Escape(const std::string& text) {
     std::string escaped;
-    for (char c : text) {
+    for (char c : EscapeControlCharacters(text)) {
         switch (c) {
             case '&': escaped += "&amp;"; break;
             case '<': escaped += "&lt;"; break;

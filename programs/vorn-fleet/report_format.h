@@ -17,7 +17,8 @@ std::string Number(unsigned long value);
 // "..." in place of the rest, when it is longer than `bytes`.
 std::string ShortName(const std::string& name, size_t bytes);
 
-// A text for a page: &, <, >, " and ' as entities.
+// A text for a page: its controls escaped as the text reports show them (\x1B), then &, <, >,
+// " and ' as entities.
 std::string Escape(const std::string& text);
 
 // The page's style sheet, which every page of vorn-fleet shares.

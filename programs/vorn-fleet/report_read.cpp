@@ -9,7 +9,9 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#include "profile_text.h"
 #include "reports.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -129,8 +131,19 @@ public:
 
     bool Text(const Value& value, const std::string& path, std::string* text) {
         if (!value.IsString()) return Refuse(path, "not a string");
+        // rapidjson takes a lone low surrogate escape (\udc00) for a character: its bytes are
+        // no UTF-8, which every report is written in.
+        if (!IsValidUtf8(std::string(value.GetString(), value.GetStringLength())))
+            return Refuse(path, "not UTF-8 (a lone surrogate?)");
         text->assign(value.GetString(), value.GetStringLength());
         return true;
+    }
+
+    // A text of at most `most` bytes, as compare writes it.
+    bool Text(const Value& value, const std::string& path, size_t most, std::string* text) {
+        if (value.IsString() && value.GetStringLength() > most)
+            return Refuse(path, "longer than " + Bytes(most) + ", more than compare writes");
+        return Text(value, path, text);
     }
 
     bool Array(const Value& value, const std::string& path) { return value.IsArray() || Refuse(path, "not an array"); }
@@ -139,6 +152,9 @@ public:
         return path.empty() ? name : path + "." + name;
     }
     static std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+    static std::string Bytes(size_t bytes) {
+        return bytes >= (1u << 20) ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes >> 10) + " KiB";
+    }
 
 private:
     std::string fault_;
@@ -176,6 +192,12 @@ std::vector<unsigned> LevelsUpTo(unsigned count) {
     return levels;
 }
 
+bool IsOverrideFileName(const std::string& name) {
+    for (const sim::OverrideFileName& file : sim::kOverrideFileNames)
+        if (name == file.InFolder) return true;
+    return false;
+}
+
 // One override set: which files, and the PCs of each return code and level with them.
 bool ReadSide(ReportReading& r, const Value& value, const std::string& path, unsigned long pcs, OverrideRecord* set,
               Distribution* distribution) {
@@ -187,7 +209,8 @@ bool ReadSide(ReportReading& r, const Value& value, const std::string& path, uns
     for (const auto& file : files.GetObject()) {
         std::string name(file.name.GetString(), file.name.GetStringLength()), digest;
         std::string where = path + ".files." + name;
-        if (name.empty() || set->Files.count(name)) return r.Refuse(where, "not a file name given once");
+        if (!IsOverrideFileName(name)) return r.Refuse(where, "not the name of an override file");
+        if (set->Files.count(name)) return r.Refuse(where, "given twice");
         if (!r.Text(file.value, where, &digest)) return false;
         if (digest.size() != 64 || digest.find_first_not_of("0123456789abcdef") != std::string::npos)
             return r.Refuse(where, "not a SHA-256 (64 lower-case hexadecimal digits)");
@@ -197,6 +220,62 @@ bool ReadSide(ReportReading& r, const Value& value, const std::string& path, uns
                       std::vector<int>(std::begin(kReturnCodes), std::end(kReturnCodes)), pcs, &distribution->Return) &&
            ReadCounts(r, value["dx9"], path + ".dx9", LevelsUpTo(kDx9Levels), pcs, &distribution->Dx9) &&
            ReadCounts(r, value["dx11"], path + ".dx11", LevelsUpTo(kDx11Levels), pcs, &distribution->Dx11);
+}
+
+// The PCs of `key`, which a comparison keeps only when they are not 0.
+template <typename Key>
+unsigned long CountAt(const std::map<Key, unsigned long>& counts, Key key) {
+    auto found = counts.find(key);
+    return found == counts.end() ? 0 : found->second;
+}
+
+// A side's return codes as its levels give them: a call returns 0 exactly when its DX9C level
+// is 0, and only one that returns 3 has a DX11 level.
+bool CheckReturnsOfLevels(ReportReading& r, const std::string& side, const Distribution& d) {
+    unsigned long returnedZero = CountAt(d.Return, 0), atZero = CountAt(d.Dx9, 0u);
+    if (returnedZero != atZero)
+        return r.Refuse(side + ".return.0", "counts " + std::to_string(returnedZero) + " PCs, not the " +
+                                                std::to_string(atZero) + " of " + side +
+                                                ".dx9.0: a call returns 0 exactly when its DX9C level is 0");
+    unsigned long long graded = 0;
+    for (const auto& count : d.Dx11)
+        if (count.first > 0) graded += count.second;
+    if (graded > CountAt(d.Return, 3))
+        return r.Refuse(side + ".dx11", "counts " + std::to_string(graded) + " PCs above level 0, more than the " +
+                                            std::to_string(CountAt(d.Return, 3)) + " of " + side +
+                                            ".return.3: only a call that returns 3 gives a DX11 level");
+    return true;
+}
+
+// A tier's PCs after the change are those before it, less those that moved from each level,
+// plus those that moved to it.
+bool CheckTierFollows(ReportReading& r, const std::string& tier, unsigned levels,
+                      const std::map<unsigned, unsigned long>& before, const std::map<unsigned, unsigned long>& after,
+                      const Transitions& moves) {
+    std::vector<unsigned long long> left(levels, 0), arrived(levels, 0);
+    for (const auto& move : moves) {
+        left[move.first.first] += move.second;
+        arrived[move.first.second] += move.second;
+    }
+    for (unsigned level = 0; level < levels; ++level) {
+        unsigned long long was = CountAt(before, level), is = CountAt(after, level);
+        std::string at = "." + tier + "." + std::to_string(level);
+        if (left[level] > was)
+            return r.Refuse("transitions." + tier, "moves " + std::to_string(left[level]) + " PCs from level " +
+                                                       std::to_string(level) + ", more than before" + at + " counts (" +
+                                                       std::to_string(was) + ")");
+        if (is != was - left[level] + arrived[level])
+            return r.Refuse("after" + at, "counts " + std::to_string(is) + " PCs, not the " +
+                                              std::to_string(was - left[level] + arrived[level]) + " that before." +
+                                              tier + " and transitions." + tier + " give");
+    }
+    return true;
+}
+
+bool CheckSidesFollow(ReportReading& r, const Comparison& c) {
+    return CheckReturnsOfLevels(r, "before", c.Before) && CheckReturnsOfLevels(r, "after", c.After) &&
+           CheckTierFollows(r, "dx9", kDx9Levels, c.Before.Dx9, c.After.Dx9, c.Dx9Transitions) &&
+           CheckTierFollows(r, "dx11", kDx11Levels, c.Before.Dx11, c.After.Dx11, c.Dx11Transitions);
 }
 
 // A tier's transitions, in the order compare writes them; `rose` and `fell` get the PCs that
@@ -298,25 +377,76 @@ bool ReadMovedBoards(ReportReading& r, const Value& value, Comparison* c) {
     return true;
 }
 
-bool ReadLevels(ReportReading& r, const Value& value, const std::string& path, Levels* levels) {
-    return r.Object(value, path, Names({"return", "dx9", "dx11"})) &&
-           r.ReturnCode(value["return"], path + ".return", &levels->Return) &&
-           r.Level(value["dx9"], path + ".dx9", kDx9Levels, &levels->Dx9) &&
-           r.Level(value["dx11"], path + ".dx11", kDx11Levels, &levels->Dx11);
+// Why a call cannot give `levels`, or nullptr when it can.
+const char* ImpossibleLevels(const Levels& levels) {
+    if (levels.Return == 0)
+        return levels.Dx9 == 0 && levels.Dx11 == 0
+                   ? nullptr
+                   : "return code 0 with a level not 0: a call that returns 0 gives both levels 0";
+    if (levels.Dx9 == 0)
+        return "DX9C level 0 with a return code not 0: a call returns 0 exactly when its DX9C level is 0";
+    if (levels.Return == 1 && levels.Dx11 != 0)
+        return "return code 1 with a DX11 level: a call that returns 1 grades no DX11";
+    return nullptr;
 }
 
-bool ReadMovedPc(ReportReading& r, const Value& value, const std::string& path, MovedPc* pc) {
-    if (!r.Object(value, path, Names({"id", "before", "after", "lines"})) || !r.Text(value["id"], path + ".id", &pc->Id) ||
-        !ReadLevels(r, value["before"], path + ".before", &pc->Before) ||
-        !ReadLevels(r, value["after"], path + ".after", &pc->After) || !r.Array(value["lines"], path + ".lines"))
+bool ReadLevels(ReportReading& r, const Value& value, const std::string& path, Levels* levels) {
+    if (!r.Object(value, path, Names({"return", "dx9", "dx11"})) ||
+        !r.ReturnCode(value["return"], path + ".return", &levels->Return) ||
+        !r.Level(value["dx9"], path + ".dx9", kDx9Levels, &levels->Dx9) ||
+        !r.Level(value["dx11"], path + ".dx11", kDx11Levels, &levels->Dx11))
         return false;
-    if (pc->Before == pc->After) return r.Refuse(path, "the same levels before and after: not a moved PC");
-    const Value& lines = value["lines"];
+    const char* impossible = ImpossibleLevels(*levels);
+    return impossible == nullptr || r.Refuse(path, impossible);
+}
+
+// A commentary line as compare marks it: its side, then its tier.
+bool IsMarkedLine(const std::string& line) {
+    for (const char* mark : {"-DX9C: ", "+DX9C: ", "-DX11: ", "+DX11: "})
+        if (line.compare(0, std::strlen(mark), mark) == 0) return true;
+    return false;
+}
+
+bool ReadLines(ReportReading& r, const Value& lines, const std::string& path, std::vector<std::string>* read) {
+    if (!r.Array(lines, path)) return false;
+    if (lines.Size() > kMaxMovedPcLines)
+        return r.Refuse(path, std::to_string(lines.Size()) + " lines, more than compare writes of a PC (" +
+                                  std::to_string(kMaxMovedPcLines) + ")");
+    size_t bytes = 0;
+    read->resize(lines.Size());
     for (rapidjson::SizeType i = 0; i < lines.Size(); ++i) {
-        pc->DifferingLines.emplace_back();
-        if (!r.Text(lines[i], ReportReading::Index(path + ".lines", i), &pc->DifferingLines.back())) return false;
+        std::string where = ReportReading::Index(path, i);
+        if (!r.Text(lines[i], where, kMaxMovedPcLineBytes, &(*read)[i])) return false;
+        if (!IsMarkedLine((*read)[i]))
+            return r.Refuse(where, "not marked with its side and tier (\"-DX9C: \", \"+DX11: \"...)");
+        if ((bytes += (*read)[i].size()) > kMaxMovedPcLineBytes)
+            return r.Refuse(path, "more than " + ReportReading::Bytes(kMaxMovedPcLineBytes) +
+                                      ", more than compare writes of a PC");
     }
     return true;
+}
+
+// A moved PC whose levels are a call's, whose moves its report's transitions count, and whose
+// id and lines are no more than compare writes.
+bool ReadMovedPc(ReportReading& r, const Value& value, const std::string& path, const Comparison& c, MovedPc* pc) {
+    if (!r.Object(value, path, Names({"id", "before", "after", "lines"})) ||
+        !r.Text(value["id"], path + ".id", kMaxIdBytes, &pc->Id) ||
+        !ReadLevels(r, value["before"], path + ".before", &pc->Before) ||
+        !ReadLevels(r, value["after"], path + ".after", &pc->After))
+        return false;
+    if (pc->Before == pc->After) return r.Refuse(path, "the same levels before and after: not a moved PC");
+    const struct {
+        const char* Tier;
+        unsigned From, To;
+        const Transitions& Moves;
+    } tiers[] = {{"dx9", pc->Before.Dx9, pc->After.Dx9, c.Dx9Transitions},
+                 {"dx11", pc->Before.Dx11, pc->After.Dx11, c.Dx11Transitions}};
+    for (const auto& tier : tiers)
+        if (tier.From != tier.To && !tier.Moves.count({tier.From, tier.To}))
+            return r.Refuse(path, std::string("moves from ") + tier.Tier + " level " + std::to_string(tier.From) +
+                                      " to " + std::to_string(tier.To) + ", which transitions." + tier.Tier +
+                                      " does not list");
+    return ReadLines(r, value["lines"], path + ".lines", &pc->DifferingLines);
 }
 
 bool ReadComparison(ReportReading& r, const Value& report, Comparison* c) {
@@ -336,7 +466,7 @@ bool ReadComparison(ReportReading& r, const Value& report, Comparison* c) {
         !ReadTransitions(r, transitions["dx9"], "transitions.dx9", kDx9Levels, c->Dx9Up, c->Dx9Down, &c->Dx9Transitions) ||
         !ReadTransitions(r, transitions["dx11"], "transitions.dx11", kDx11Levels, c->Dx11Up, c->Dx11Down,
                          &c->Dx11Transitions) ||
-        !ReadMovedBoards(r, report["movedBoards"], c))
+        !CheckSidesFollow(r, *c) || !ReadMovedBoards(r, report["movedBoards"], c))
         return false;
     const Value& list = report["list"];
     if (!list.IsUint() || list.GetUint() > kMaxListed)
@@ -352,7 +482,7 @@ bool ReadComparison(ReportReading& r, const Value& report, Comparison* c) {
                                         std::to_string(c->Moved) + " moved)");
     c->FirstMoved.resize(listed);
     for (rapidjson::SizeType i = 0; i < moved.Size(); ++i)
-        if (!ReadMovedPc(r, moved[i], ReportReading::Index("movedPcs", i), &c->FirstMoved[i])) return false;
+        if (!ReadMovedPc(r, moved[i], ReportReading::Index("movedPcs", i), *c, &c->FirstMoved[i])) return false;
     // And its first refused PCs, as many as its list holds.
     const Value& refused = report["refusedPcs"];
     if (!r.Array(refused, "refusedPcs")) return false;
@@ -366,8 +496,8 @@ bool ReadComparison(ReportReading& r, const Value& report, Comparison* c) {
     for (rapidjson::SizeType i = 0; i < refused.Size(); ++i) {
         std::string where = ReportReading::Index("refusedPcs", i);
         if (!r.Object(refused[i], where, Names({"id", "message"})) ||
-            !r.Text(refused[i]["id"], where + ".id", &c->FirstRefused[i].Id) ||
-            !r.Text(refused[i]["message"], where + ".message", &c->FirstRefused[i].Message))
+            !r.Text(refused[i]["id"], where + ".id", kMaxIdBytes, &c->FirstRefused[i].Id) ||
+            !r.Text(refused[i]["message"], where + ".message", kMaxIdBytes, &c->FirstRefused[i].Message))
             return false;
     }
     return true;

@@ -4,7 +4,10 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <sys/resource.h>
+
 #include <functional>
+#include <set>
 
 #include "fleet_runner.h"
 #include "report_read.h"
@@ -106,6 +109,8 @@ TEST_F(FleetMerge, ShardsComparedOneByOneAddUpToTheReportOfTheWhole) {
         // standard input; from a merge of merges; and as text for a terminal.
         std::string reports = ReadAll(shardA) + ReadAll(shardB) + ReadAll(shardC);
         EXPECT_EQ(Fleet("merge --json" + n + " -", reports).Out, merged.Out);
+        // A UTF-8 byte order mark, as a Windows editor saves the file with, is skipped.
+        EXPECT_EQ(Fleet("merge --json" + n + " -", "\xEF\xBB\xBF" + reports).Out, merged.Out);
         WriteAll(Folder("ab.json"), Fleet("merge --json" + n + " " + Join({shardA, shardB})).Out);
         EXPECT_EQ(Fleet("merge --json" + n + " " + Join({Folder("ab.json").string(), shardC})).Out, merged.Out);
         Outcome text = Fleet("merge" + n + " -", reports);
@@ -180,6 +185,31 @@ TEST_F(FleetMerge, ReportsCompareCannotHaveWrittenAreRefusedByFileLineAndField) 
     };
     typedef rapidjson::Document& R;
     typedef rapidjson::Document::AllocatorType& A;
+    // Every count of `counts` 0 but that of `key`, which is `pcs`.
+    auto OnlyAt = [](rapidjson::Value& counts, const char* key, unsigned pcs) {
+        for (auto& count : counts.GetObject()) count.value = std::string(count.name.GetString()) == key ? pcs : 0;
+    };
+    auto SetLevels = [](rapidjson::Value& levels, int code, unsigned dx9, unsigned dx11) {
+        levels["return"] = code, levels["dx9"] = dx9, levels["dx11"] = dx11;
+    };
+    // 500 PCs at level 0 of every tier with each set, none of them moved.
+    auto NoMoves = [&](R r) {
+        r["pcs"] = 500, r["moved"] = 0;
+        for (const char* count : {"up", "down"}) r[count]["dx9"] = 0, r[count]["dx11"] = 0;
+        for (const char* tier : {"dx9", "dx11"}) r["transitions"][tier].Clear();
+        r["movedBoards"].Clear(), r["movedPcs"].Clear();
+        for (const char* side : {"before", "after"}) {
+            OnlyAt(r[side]["return"], "0", 500);
+            for (const char* tier : {"dx9", "dx11"}) OnlyAt(r[side][tier], "0", 500);
+        }
+    };
+    // A moved PC's id or lines made longer than compare writes them.
+    auto Padded = [InJson](std::function<rapidjson::Value&(R)> text, size_t bytes) {
+        return InJson([text, bytes](R r, A a) {
+            std::string padded = "+DX9C: " + std::string(bytes, 'x');
+            text(r).SetString(padded.data(), (rapidjson::SizeType)padded.size(), a);
+        });
+    };
     const struct {
         Change Damage;
         std::string Error;  // what the message starts with after FILE:LINE:
@@ -209,6 +239,84 @@ TEST_F(FleetMerge, ReportsCompareCannotHaveWrittenAreRefusedByFileLineAndField) 
          "transitions.dx9[1]: not after the transition before it"},
         {InJson([](R r, A) { r["transitions"]["dx9"][0]["pcs"] = 0; }), "transitions.dx9[0].pcs: no PCs"},
         {InJson([](R r, A) { r["movedPcs"][0]["before"]["dx9"] = 11; }), "movedPcs[0].before.dx9: not a level (0 to 10)"},
+        // Levels no call gives.
+        {InJson([&](R r, A) { SetLevels(r["movedPcs"][0]["after"], 0, 10, 9); }),
+         "movedPcs[0].after: return code 0 with a level not 0: a call that returns 0 gives both levels 0"},
+        {InJson([&](R r, A) { SetLevels(r["movedPcs"][0]["before"], 3, 0, 0); }),
+         "movedPcs[0].before: DX9C level 0 with a return code not 0"},
+        {InJson([&](R r, A) { SetLevels(r["movedPcs"][1]["after"], 1, 5, 2); }),
+         "movedPcs[1].after: return code 1 with a DX11 level: a call that returns 1 grades no DX11"},
+        // A move between levels that no transition counts.
+        {InJson([&](R r, A) {
+             std::set<std::pair<unsigned, unsigned>> listed;
+             for (const auto& move : r["transitions"]["dx9"].GetArray())
+                 listed.insert({move["from"].GetUint(), move["to"].GetUint()});
+             unsigned from = 1, to = 2;
+             while (listed.count({from, to})) ++to;
+             SetLevels(r["movedPcs"][0]["before"], 3, from, 0);
+             SetLevels(r["movedPcs"][0]["after"], 3, to, 0);
+         }),
+         "movedPcs[0]: moves from dx9 level 1 to "},
+        // Distributions that contradict the levels or the transitions.
+        {InJson([&](R r, A) { OnlyAt(r["before"]["return"], "0", r["pcs"].GetUint()); }),
+         "before.return.0: counts " + pcs + " PCs, not the "},
+        {InJson([&](R r, A) {
+             OnlyAt(r["after"]["return"], "1", r["pcs"].GetUint());
+             OnlyAt(r["after"]["dx9"], "1", r["pcs"].GetUint());
+         }),
+         "after.dx11: counts "},
+        {InJson([&](R r, A) {
+             NoMoves(r);
+             OnlyAt(r["after"]["return"], "3", 500), OnlyAt(r["after"]["dx9"], "10", 500);
+         }),
+         "after.dx9.0: counts 0 PCs, not the 500 that before.dx9 and transitions.dx9 give"},
+        {InJson([&](R r, A a) {
+             NoMoves(r);
+             r["before"]["return"]["0"] = 250, r["before"]["return"]["3"] = 250;
+             r["before"]["dx9"]["0"] = 250, r["before"]["dx9"]["5"] = 250;
+             rapidjson::Value move(rapidjson::kObjectType);
+             move.AddMember("from", 0, a).AddMember("to", 10, a).AddMember("pcs", 500, a);
+             r["transitions"]["dx9"].PushBack(move, a);
+             r["up"]["dx9"] = 500, r["moved"] = 500;
+         }),
+         "transitions.dx9: moves 500 PCs from level 0, more than before.dx9.0 counts (250)"},
+        // The up and down of a tier are counted past 32 bits.
+        {InJson([](R r, A) { r["up"]["dx9"] = 4294967295u, r["down"]["dx9"] = 1; }),
+         "moved: fewer than the PCs that went up or down"},
+        // Texts compare cannot have written.
+        {[](const std::string& line) {
+             std::string at = "\"movedPcs\":[{\"id\":\"";
+             return line.substr(0, line.find(at) + at.size()) + "\\udc00" + line.substr(line.find(at) + at.size());
+         },
+         "movedPcs[0].id: not UTF-8"},
+        {InJson([](R r, A a) { r["movedPcs"][0]["lines"][0].SetString("DX9C: -", a); }),
+         "movedPcs[0].lines[0]: not marked with its side and tier"},
+        {Padded([](R r) -> rapidjson::Value& { return r["movedPcs"][0]["id"]; }, kMaxIdBytes),
+         "movedPcs[0].id: longer than 3 MiB, more than compare writes"},
+        {InJson([](R r, A a) {
+             for (size_t i = r["movedPcs"][0]["lines"].Size(); i <= kMaxMovedPcLines; ++i)
+                 r["movedPcs"][0]["lines"].PushBack("+DX11: x", a);
+         }),
+         "movedPcs[0].lines: 1001 lines, more than compare writes of a PC (1000)"},
+        {InJson([](R r, A a) {
+             std::string line = "+DX9C: " + std::string(kMaxMovedPcLineBytes / 2, 'x');
+             for (auto& each : r["movedPcs"][1]["lines"].GetArray()) each.SetString(line.data(), line.size(), a);
+         }),
+         "movedPcs[1].lines: more than 64 KiB, more than compare writes of a PC"},
+        {InJson([](R r, A a) {
+             std::string message(kMaxIdBytes + 1, 'x');
+             rapidjson::Value refused(rapidjson::kObjectType);
+             rapidjson::Value text(message.data(), (rapidjson::SizeType)message.size(), a);
+             refused.AddMember("id", "pc", a).AddMember("message", text, a);
+             r["refused"] = 1;
+             r["refusedPcs"].PushBack(refused, a);
+         }),
+         "refusedPcs[0].message: longer than 3 MiB"},
+        {InJson([](R r, A a) {
+             rapidjson::Value digest(r["after"]["files"]["evalPerformance.ini"], a);
+             r["after"]["files"].AddMember("../../etc/passwd", digest, a);
+         }),
+         "after.files.../../etc/passwd: not the name of an override file"},
         {InJson([](R r, A) { r["movedPcs"][1]["after"]["return"] = 2; }),
          "movedPcs[1].after.return: not a return code (0, 1 or 3)"},
         {InJson([](R r, A a) { r["movedPcs"][0]["after"].CopyFrom(r["movedPcs"][0]["before"], a); }),
@@ -287,6 +395,105 @@ TEST_F(FleetMerge, AReportThatCannotBeWrittenFailsTheMerge) {
         EXPECT_EQ(merged.ExitCode, 2);
         EXPECT_EQ(merged.Err, c.Error);
     }
+}
+
+// Reports each within a line's bytes and values still hold no more of a PC than compare writes,
+// and merge keeps no more of the PCs it lists than one report holds: twenty reports run in 1 GiB
+// of memory (the sanitizers' build stopped past it), and none merges into a report that cannot
+// be merged again.
+TEST_F(FleetMerge, WhatMergeKeepsIsBoundedWhateverTheReportsHold) {
+    std::string shard = Shard("pcs.jsonl", 0, 300);
+    rapidjson::Document report = ParseJson(ReadAll(Report("report.json", "--list 100 " + Quoted(shard))));
+    ASSERT_GE(report["movedPcs"].Size(), 30u);
+    ASSERT_LT(report["moved"].GetUint(), 60u);
+    const long kMostKiB = 1 << 20;
+    const std::string bounded = "ASAN_OPTIONS=\"$ASAN_OPTIONS:hard_rss_limit_mb=" + std::to_string(kMostKiB >> 10) +
+                                "\" " + Quoted(VORN_FLEET_PROGRAM) + " merge";
+    auto Twenty = [](const std::string& file) {
+        std::string files;
+        for (int i = 0; i < 20; ++i) files += " " + Quoted(file);
+        return files;
+    };
+
+    // The report of a shard whose one moved PC has as many lines as the values of a report allow.
+    std::string id = "\"id\":\"" + std::string(report["movedPcs"][0]["id"].GetString()) + "\"";
+    size_t moved = 0;
+    while (moved < pcs_.size() && pcs_[moved].find(id) == std::string::npos) ++moved;
+    rapidjson::Document many = ParseJson(ReadAll(Report("one.json", Quoted(Shard("one.jsonl", moved, moved + 1)))));
+    ASSERT_EQ(many["moved"].GetUint(), 1u);
+    many["movedPcs"][0]["lines"].Clear();
+    std::string text = Written(many), at = "\"lines\":[]";
+    std::string lines = "\"lines\":[\"\"";
+    const size_t count = kMaxReportValues - 10000;
+    for (size_t i = 1; i < count; ++i) lines += ",\"\"";
+    text.replace(text.find(at), at.size(), lines + "]");
+    WriteAll(Folder("many.json"), text);
+    Outcome manyLines = Shell(bounded + Twenty(Folder("many.json").string()));
+    EXPECT_EQ(manyLines.ExitCode, 2);
+    EXPECT_EQ(manyLines.Err, "vorn-fleet: " + Folder("many.json").string() + ":1: movedPcs[0].lines: " +
+                                 std::to_string(count) + " lines, more than compare writes of a PC (1000)\n");
+
+    // Moved PCs with ids of 1 MiB, which compare writes, past 64 MiB in all.
+    for (auto& pc : report["movedPcs"].GetArray()) {
+        std::string id = pc["id"].GetString() + std::string(1u << 20, 'x');
+        pc["id"].SetString(id.data(), (rapidjson::SizeType)id.size(), report.GetAllocator());
+    }
+    WriteAll(Folder("long-ids.json"), Written(report));
+    Outcome longIds = Shell(bounded + " --list 100" + Twenty(Folder("long-ids.json").string()));
+    EXPECT_EQ(longIds.ExitCode, 2);
+    std::string expected = "vorn-fleet: " + Folder("long-ids.json").string() + ":1: movedPcs[";
+    EXPECT_EQ(longIds.Err.substr(0, expected.size()), expected) << longIds.Err;
+    EXPECT_NE(longIds.Err.find("]: the PCs listed up to it take more than merge keeps (64 MiB); a shorter merge --list "
+                               "keeps fewer\n"),
+              std::string::npos)
+        << longIds.Err;
+    EXPECT_EQ(Shell(bounded + " --list 100 --json " + Quoted(Folder("long-ids.json").string())).ExitCode, 0);
+    struct rusage usage;
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, kMostKiB);
+}
+
+// An id read from a report is UTF-8 as it was written: an escaped pair of surrogates is one
+// character, and the merged report merges again; a lone surrogate is no character.
+TEST_F(FleetMerge, AnIdOfEscapedSurrogatesMergesAgainOrIsRefused) {
+    std::string report = ReadAll(Report("report.json", Quoted(Shard("pcs.jsonl", 0, 100))));
+    std::string at = "\"movedPcs\":[{\"id\":\"";
+    ASSERT_NE(report.find(at), std::string::npos);
+    for (const std::string escaped : {"\\ud800\\udc00", "\\udc00"}) {
+        SCOPED_TRACE(escaped);
+        std::string changed = report;
+        changed.insert(changed.find(at) + at.size(), escaped);
+        WriteAll(Folder("changed.json"), changed);
+        Outcome merged = Fleet("merge --json " + Quoted(Folder("changed.json").string()));
+        if (escaped == "\\udc00") {
+            EXPECT_EQ(merged.ExitCode, 2);
+            EXPECT_EQ(merged.Err, "vorn-fleet: " + Folder("changed.json").string() +
+                                      ":1: movedPcs[0].id: not UTF-8 (a lone surrogate?)\n");
+            continue;
+        }
+        ASSERT_EQ(merged.ExitCode, 0) << merged.Err;
+        EXPECT_NE(merged.Out.find(at + "\xF0\x90\x80\x80"), std::string::npos);
+        WriteAll(Folder("merged.json"), merged.Out);
+        EXPECT_EQ(Fleet("merge --json " + Quoted(Folder("merged.json").string())).Out, merged.Out);
+    }
+}
+
+// A board's name in the whole is the one the first shard gives it, whatever the later ones say.
+TEST(MergedBoards, KeepTheNameOfTheFirstShard) {
+    Comparison whole;
+    std::string why;
+    for (const char* name : {"GM204 [GeForce GTX 970]", "GM204", ""}) {
+        Comparison shard;
+        Levels before, after;
+        before.Return = after.Return = 3;
+        before.Dx9 = 5, after.Dx9 = 6;
+        ASSERT_TRUE(CountPc(shard, before, after, BoardKey{0x10DE, 0x13C2}));
+        shard.MovedBoards.begin()->second.Name = name;
+        ASSERT_TRUE(AddComparison(whole, shard, &why)) << why;
+    }
+    ASSERT_EQ(whole.MovedBoards.size(), 1u);
+    EXPECT_EQ(whole.MovedBoards.begin()->second.Name, "GM204 [GeForce GTX 970]");
+    EXPECT_EQ(whole.MovedBoards.begin()->second.Pcs, 3u);
 }
 
 // Counts that would pass 32 bits in all are refused, not wrapped.

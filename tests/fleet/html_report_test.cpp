@@ -3,6 +3,7 @@
 // stays in the build folder for a person to look at.
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -413,6 +414,42 @@ TEST(ComparisonPage, EscapesWhatComesFromThePcsAndTheSets) {
     EXPECT_NE(html.find("After: new&amp;&quot;"), std::string::npos) << html;
     EXPECT_EQ(html.find("<b>"), std::string::npos);
     EXPECT_EQ(html.find("<script"), std::string::npos);
+}
+
+// Control characters of a PC's id, its lines, a folder or a board's name show in every page as
+// the text reports show them (\x1B), so that a page holds none of them raw.
+TEST(Pages, ShowControlCharactersAsTheTextReportsDo) {
+    const std::string raw = std::string("a\x1B[31mb\x07") + '\0' + "c\x7F", shown = "a\\x1B[31mb\\x07\\x00c\\x7F";
+    Comparison c;
+    c.BeforeSet.Folder = c.AfterSet.Folder = raw;
+    Levels before, after;
+    before.Return = after.Return = 3;
+    before.Dx9 = 5, after.Dx9 = 6;
+    CountPc(c, before, after, BoardKey{0x10DE, 0x13C2});
+    c.MovedBoards.begin()->second.Name = raw;
+    c.FirstMoved.push_back({raw, before, after, {"+DX9C: " + raw}});
+    c.Refused = 1;
+    c.FirstRefused.push_back({raw, raw});
+    BoardsTally tally;
+    tally.Folder = raw;
+    tally.Pcs = 1;
+    BoardTally& board = tally.Boards[BoardKey{0x10DE, 0x13C2}];
+    board.Name = raw;
+    board.Pcs = 1;
+    const struct {
+        const char* Page;
+        std::string Html;
+        size_t Texts;  // the times it shows one of them: the folders in each chart's caption too
+    } pages[] = {{"compare and merge", ComparisonHtml(c), 13}, {"boards", BoardsHtml(tally, BoardsView()), 2}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.Page);
+        size_t found = 0;
+        for (size_t at = 0; (at = page.Html.find(shown, at)) != std::string::npos; at += shown.size()) ++found;
+        EXPECT_EQ(found, page.Texts) << page.Html;
+        EXPECT_EQ(std::count_if(page.Html.begin(), page.Html.end(),
+                                [](char byte) { return (unsigned char)byte < 0x20 ? byte != '\n' : byte == 0x7F; }),
+                  0);
+    }
 }
 
 }  // namespace
