@@ -7,6 +7,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -252,13 +253,29 @@ TEST(CommandsTable, EachSynopsisIsAUsageLineOfItsProgram) {
     }
 }
 
-// The folders of the checkout at its top (build output and hidden folders left out), or in a
-// folder of it, each as "name/".
-std::set<std::string> Subfolders(const fs::path& folder, bool top) {
+// The folders of the tracked tree at its top (hidden folders left out), or in a folder of it,
+// each as "name/": what git tracks, so that build output and the files a reader's commands
+// leave in the checkout are none of them.
+std::set<std::string> Subfolders(const std::string& folder) {
     std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        std::string name = entry.path().filename().string();
-        if (!entry.is_directory() || (top && (name[0] == '.' || name == "build" || name == "dist"))) continue;
+    std::string command = "git -C " + Quoted(kSource.string()) + " ls-files -z";
+    FILE* files = popen(command.c_str(), "r");
+    if (files == nullptr) {
+        ADD_FAILURE() << command << ": cannot run";
+        return names;
+    }
+    std::string listed;
+    char buffer[65536];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, files)) > 0;) listed.append(buffer, got);
+    EXPECT_EQ(pclose(files), 0) << command << ": the checkout is a git clone";
+    const std::string prefix = folder.empty() ? "" : folder;  // "src/", or "" for the top
+    for (size_t start = 0, end; (end = listed.find('\0', start)) != std::string::npos; start = end + 1) {
+        std::string path = listed.substr(start, end - start);
+        if (path.compare(0, prefix.size(), prefix) != 0) continue;
+        size_t slash = path.find('/', prefix.size());
+        if (slash == std::string::npos) continue;  // a file
+        std::string name = path.substr(prefix.size(), slash - prefix.size());
+        if (folder.empty() && name[0] == '.') continue;
         names.insert(name + "/");
     }
     return names;
@@ -277,9 +294,9 @@ TEST(Layout, TheMapNamesEveryFolderOfTheTreeAndNoOther) {
         for (const std::string& quoted : Backquoted(row[1]))
             if (quoted.size() > 1 && quoted.find('/') == quoted.size() - 1) named.insert(quoted);
         ASSERT_TRUE(fs::is_directory(kSource / folder[0])) << folder[0];
-        EXPECT_EQ(named, Subfolders(kSource / folder[0], false)) << "the folders the map names in " << folder[0];
+        EXPECT_EQ(named, Subfolders(folder[0])) << "the folders the map names in " << folder[0];
     }
-    EXPECT_EQ(mapped, Subfolders(kSource, true)) << "the folders the map names at the top";
+    EXPECT_EQ(mapped, Subfolders("")) << "the folders the map names at the top";
 }
 
 // A path in the checkout, as the documents write one in backquotes: a folder and what is in
