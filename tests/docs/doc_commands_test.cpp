@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -65,6 +66,54 @@ void LayCheckout(const fs::path& root) {
     }
 }
 
+// What a reader's commands may not touch: every entry of the checkout but build/ and dist/,
+// which git ignores, each path ("examples/", "examples/a.ini") with what it holds (a file's
+// bytes, a link's target).
+std::map<std::string, std::string> TrackedPart(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        std::string path = fs::relative(it->path(), root).generic_string();
+        if (it.depth() == 0 && (path == "build" || path == "dist")) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_symlink()) entries[path] = "-> " + fs::read_symlink(it->path()).string();
+        else if (it->is_directory()) entries[path + "/"] = "";
+        else entries[path] = ReadAll(it->path());
+    }
+    if (error) ADD_FAILURE() << root << ": " << error.message();
+    return entries;
+}
+
+bool Under(const std::string& path, const std::string& folder) {
+    return !folder.empty() && path.compare(0, folder.size(), folder) == 0;
+}
+
+// What the commands made, removed or changed there; of a folder made or removed, the folder
+// alone ("without/ made").
+std::vector<std::string> Changes(const std::map<std::string, std::string>& before,
+                                 const std::map<std::string, std::string>& after) {
+    std::vector<std::string> changes;
+    std::string made, gone;  // the last folder reported so
+    for (const auto& [path, held] : after) {
+        auto was = before.find(path);
+        if (was == before.end()) {
+            if (Under(path, made)) continue;
+            changes.push_back(path + " made");
+            if (path.back() == '/') made = path;
+        } else if (was->second != held) {
+            changes.push_back(path + " changed");
+        }
+    }
+    for (const auto& [path, held] : before) {
+        if (after.count(path) != 0 || Under(path, gone)) continue;
+        changes.push_back(path + " removed");
+        if (path.back() == '/') gone = path;
+    }
+    return changes;
+}
+
 // The commands that are not run here, by their first word: they build, run under Wine or on
 // Windows, or run for minutes to hours.
 enum class NotRun { No, Script, Vornlv, Build };
@@ -106,6 +155,7 @@ TEST(ShownCommands, RunAsWrittenInAScratchCheckout) {
         ScratchFolder checkout("doc-checkout"), io("doc-io");
         ASSERT_FALSE(checkout.Empty() || io.Empty());
         LayCheckout(checkout.Path());
+        const std::map<std::string, std::string> laid = TrackedPart(checkout.Path());
         fs::create_directory(io / "home");
         for (const ShownCommand& command : shown.Commands) {
             std::string where = Where(document, command.Line);
@@ -130,6 +180,12 @@ TEST(ShownCommands, RunAsWrittenInAScratchCheckout) {
             EXPECT_TRUE(OutputMatches(command.Output, written))
                 << where << ": " << command.Text << "\nshown:\n" << Joined(command.Output) << "written:\n" << Joined(written);
         }
+        // A reader who follows the document from the top of a checkout is left with the
+        // checkout as git has it: what the commands make goes into the build folder.
+        std::vector<std::string> changes = Changes(laid, TrackedPart(checkout.Path()));
+        EXPECT_TRUE(changes.empty()) << document.string()
+                                     << ": its commands change the checkout outside build/ and dist/:\n"
+                                     << Joined(changes);
     }
     EXPECT_GT(ran, 0u);
 }
