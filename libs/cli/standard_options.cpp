@@ -8,8 +8,9 @@
 
 namespace {
 
-bool IsOnlyArgument(int argc, char** argv, const char* option) {
-    return argc == 2 && std::strcmp(argv[1], option) == 0;
+// `option` is the one argument after the first `before`.
+bool IsOnlyArgument(int argc, char** argv, const char* option, int before = 1) {
+    return argc == before + 1 && std::strcmp(argv[before], option) == 0;
 }
 
 }  // namespace
@@ -29,6 +30,10 @@ int FinishStandardOutput(const char* program) {
 }
 
 bool IsHelpAsked(int argc, char** argv) { return IsOnlyArgument(argc, argv, "--help") || IsOnlyArgument(argc, argv, "-h"); }
+
+bool IsCommandHelpAsked(int argc, char** argv) {
+    return IsOnlyArgument(argc, argv, "--help", 2) || IsOnlyArgument(argc, argv, "-h", 2);
+}
 
 bool IsVersionAsked(int argc, char** argv) { return IsOnlyArgument(argc, argv, "--version"); }
 

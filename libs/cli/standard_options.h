@@ -3,6 +3,9 @@
 
 bool IsHelpAsked(int argc, char** argv);     // the one argument "--help" or "-h"
 bool IsVersionAsked(int argc, char** argv);  // the one argument "--version"
+// A program of commands (vorn-fleet grade ...): "--help" or "-h" the one argument after the
+// command, whatever its name.
+bool IsCommandHelpAsked(int argc, char** argv);
 
 // Each prints to standard output and returns the program's exit status: 0, or 2 with a message
 // on standard error when standard output could not take it all.

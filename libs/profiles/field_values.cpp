@@ -52,7 +52,9 @@ bool IsFractionOrExponent(std::string_view text) {
     for (; i < text.size(); ++i) {
         char c = text[i];
         if (c >= '0' && c <= '9') digits = true;
-        else if (c == '.' || c == 'e' || c == 'E' || ((c == '-' || c == '+') && (text[i - 1] == 'e' || text[i - 1] == 'E')))
+        else if (c == '.' || c == 'e' || c == 'E')
+            mark = true;
+        else if ((c == '-' || c == '+') && i > 0 && (text[i - 1] == 'e' || text[i - 1] == 'E'))  // the exponent's sign
             mark = true;
         else return false;
     }

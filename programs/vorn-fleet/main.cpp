@@ -32,19 +32,56 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: vorn-fleet grade --dir DIR [--commentary] [--jobs N] [--progress | --no-progress] INPUT...\n"
-    "       vorn-fleet compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--english] "
-    "[--pci-ids FILE] [--jobs N] [--progress | --no-progress] INPUT...\n"
-    "       vorn-fleet boards --dir DIR [--json] [--html FILE] [--top N] [--english] [--pci-ids FILE] [--jobs N] "
-    "[--progress | --no-progress] INPUT...\n"
-    "       vorn-fleet check [--dir DIR] [--jobs N] [--progress | --no-progress] INPUT...\n"
-    "       vorn-fleet merge [--json] [--html FILE] [--list N] REPORT...\n"
-    "       vorn-fleet --version\n"
-    "INPUT: machine profiles (*.ini), folders of them, JSON Lines files (*.jsonl), - for standard input\n"
-    "REPORT: files of compare --json reports of shards, one a line, in shard order; - for standard input\n"
+// Each command's synopsis, after "vorn-fleet ", and the notes on what it reads.
+struct CommandUsage {
+    const char* Name;
+    const char* Synopsis;
+    bool ReadsPcs;  // INPUT... and --progress; otherwise REPORT...
+};
+
+const CommandUsage kCommands[] = {
+    {"grade", "grade --dir DIR [--commentary] [--jobs N] [--progress | --no-progress] INPUT...", true},
+    {"compare",
+     "compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--english] [--pci-ids FILE] [--jobs N] "
+     "[--progress | --no-progress] INPUT...",
+     true},
+    {"boards",
+     "boards --dir DIR [--json] [--html FILE] [--top N] [--english] [--pci-ids FILE] [--jobs N] "
+     "[--progress | --no-progress] INPUT...",
+     true},
+    {"check", "check [--dir DIR] [--jobs N] [--progress | --no-progress] INPUT...", true},
+    {"merge", "merge [--json] [--html FILE] [--list N] REPORT...", false},
+};
+
+const char kInputNote[] =
+    "INPUT: machine profiles (*.ini), folders of them, JSON Lines files (*.jsonl), - for standard input\n";
+const char kReportNote[] =
+    "REPORT: files of compare --json reports of shards, one a line, in shard order; - for standard input\n";
+const char kProgressNote[] =
     "--progress: the PCs done, the rate and the time left on standard error as the run goes\n"
     "            (the default when standard error is a terminal)\n";
+
+bool IsCommand(const std::string& name) {
+    for (const CommandUsage& command : kCommands)
+        if (name == command.Name) return true;
+    return false;
+}
+
+// Every command's usage, or only that of `command` when it is one.
+std::string Usage(const std::string& command = "") {
+    std::string usage;
+    bool pcs = false, reports = false;
+    for (const CommandUsage& each : kCommands) {
+        if (!command.empty() && command != each.Name) continue;
+        usage += std::string(usage.empty() ? "usage: " : "       ") + "vorn-fleet " + each.Synopsis + "\n";
+        (each.ReadsPcs ? pcs : reports) = true;
+    }
+    if (command.empty()) usage += "       vorn-fleet --version\n";
+    if (pcs) usage += kInputNote;
+    if (reports) usage += kReportNote;
+    if (pcs) usage += kProgressNote;
+    return usage;
+}
 
 bool ReadCount(const char* text, long low, long high, long* value) {
     char* end = nullptr;
@@ -92,7 +129,7 @@ std::string Unread(const std::string& command, const std::string& argument, cons
 bool ReadOptions(int argc, char** argv, FleetOptions* options, std::string* why) {
     if (argc < 2) return (*why = "no command: grade, compare, boards, check or merge", false);
     std::string command = argv[1];
-    if (command != "grade" && command != "compare" && command != "boards" && command != "check" && command != "merge")
+    if (!IsCommand(command))
         return (*why = "unknown command " + command + ": grade, compare, boards, check or merge", false);
     options->Compare = command == "compare";
     options->Boards = command == "boards";
@@ -154,12 +191,13 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options, std::string* why)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (IsHelpAsked(argc, argv)) return PrintUsage("vorn-fleet", kUsage);
+    if (IsHelpAsked(argc, argv)) return PrintUsage("vorn-fleet", Usage().c_str());
+    if (IsCommandHelpAsked(argc, argv) && IsCommand(argv[1])) return PrintUsage("vorn-fleet", Usage(argv[1]).c_str());
     if (IsVersionAsked(argc, argv)) return PrintVersion("vorn-fleet");
     FleetOptions options;
     std::string why;
     if (!ReadOptions(argc, argv, &options, &why)) {
-        std::fprintf(stderr, "vorn-fleet: %s\n%s", why.c_str(), kUsage);
+        std::fprintf(stderr, "vorn-fleet: %s\n%s", why.c_str(), Usage().c_str());
         return 2;
     }
     // A write to a reader that has gone (`| head`) fails instead of ending the process

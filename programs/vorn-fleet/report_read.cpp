@@ -317,7 +317,7 @@ bool ReadTransitions(ReportReading& r, const Value& value, const std::string& pa
 bool ReadBoardId(ReportReading& r, const Value& value, const std::string& path, uint32_t* id) {
     std::string text;
     if (!r.Text(value, path, &text)) return false;
-    return ReadHexId(text, id) || r.Refuse(path, "not an ID (\"0x\" and four to eight lower-case hexadecimal digits)");
+    return ReadHexId(text, id) || r.Refuse(path, "not an ID (\"0x\" and lower-case hexadecimal digits: four, or five to eight without a leading 0)");
 }
 
 // One moved board: its ID, name, PCs and transitions, which move no more PCs than it has.

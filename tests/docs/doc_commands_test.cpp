@@ -7,7 +7,9 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -64,6 +66,54 @@ void LayCheckout(const fs::path& root) {
     }
 }
 
+// What a reader's commands may not touch: every entry of the checkout but build/ and dist/,
+// which git ignores, each path ("examples/", "examples/a.ini") with what it holds (a file's
+// bytes, a link's target).
+std::map<std::string, std::string> TrackedPart(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        std::string path = fs::relative(it->path(), root).generic_string();
+        if (it.depth() == 0 && (path == "build" || path == "dist")) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_symlink()) entries[path] = "-> " + fs::read_symlink(it->path()).string();
+        else if (it->is_directory()) entries[path + "/"] = "";
+        else entries[path] = ReadAll(it->path());
+    }
+    if (error) ADD_FAILURE() << root << ": " << error.message();
+    return entries;
+}
+
+bool Under(const std::string& path, const std::string& folder) {
+    return !folder.empty() && path.compare(0, folder.size(), folder) == 0;
+}
+
+// What the commands made, removed or changed there; of a folder made or removed, the folder
+// alone ("without/ made").
+std::vector<std::string> Changes(const std::map<std::string, std::string>& before,
+                                 const std::map<std::string, std::string>& after) {
+    std::vector<std::string> changes;
+    std::string made, gone;  // the last folder reported so
+    for (const auto& [path, held] : after) {
+        auto was = before.find(path);
+        if (was == before.end()) {
+            if (Under(path, made)) continue;
+            changes.push_back(path + " made");
+            if (path.back() == '/') made = path;
+        } else if (was->second != held) {
+            changes.push_back(path + " changed");
+        }
+    }
+    for (const auto& [path, held] : before) {
+        if (after.count(path) != 0 || Under(path, gone)) continue;
+        changes.push_back(path + " removed");
+        if (path.back() == '/') gone = path;
+    }
+    return changes;
+}
+
 // The commands that are not run here, by their first word: they build, run under Wine or on
 // Windows, or run for minutes to hours.
 enum class NotRun { No, Script, Vornlv, Build };
@@ -105,6 +155,7 @@ TEST(ShownCommands, RunAsWrittenInAScratchCheckout) {
         ScratchFolder checkout("doc-checkout"), io("doc-io");
         ASSERT_FALSE(checkout.Empty() || io.Empty());
         LayCheckout(checkout.Path());
+        const std::map<std::string, std::string> laid = TrackedPart(checkout.Path());
         fs::create_directory(io / "home");
         for (const ShownCommand& command : shown.Commands) {
             std::string where = Where(document, command.Line);
@@ -129,6 +180,12 @@ TEST(ShownCommands, RunAsWrittenInAScratchCheckout) {
             EXPECT_TRUE(OutputMatches(command.Output, written))
                 << where << ": " << command.Text << "\nshown:\n" << Joined(command.Output) << "written:\n" << Joined(written);
         }
+        // A reader who follows the document from the top of a checkout is left with the
+        // checkout as git has it: what the commands make goes into the build folder.
+        std::vector<std::string> changes = Changes(laid, TrackedPart(checkout.Path()));
+        EXPECT_TRUE(changes.empty()) << document.string()
+                                     << ": its commands change the checkout outside build/ and dist/:\n"
+                                     << Joined(changes);
     }
     EXPECT_GT(ran, 0u);
 }
@@ -252,13 +309,29 @@ TEST(CommandsTable, EachSynopsisIsAUsageLineOfItsProgram) {
     }
 }
 
-// The folders of the checkout at its top (build output and hidden folders left out), or in a
-// folder of it, each as "name/".
-std::set<std::string> Subfolders(const fs::path& folder, bool top) {
+// The folders of the tracked tree at its top (hidden folders left out), or in a folder of it,
+// each as "name/": what git tracks, so that build output and the files a reader's commands
+// leave in the checkout are none of them.
+std::set<std::string> Subfolders(const std::string& folder) {
     std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        std::string name = entry.path().filename().string();
-        if (!entry.is_directory() || (top && (name[0] == '.' || name == "build" || name == "dist"))) continue;
+    std::string command = "git -C " + Quoted(kSource.string()) + " ls-files -z";
+    FILE* files = popen(command.c_str(), "r");
+    if (files == nullptr) {
+        ADD_FAILURE() << command << ": cannot run";
+        return names;
+    }
+    std::string listed;
+    char buffer[65536];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, files)) > 0;) listed.append(buffer, got);
+    EXPECT_EQ(pclose(files), 0) << command << ": the checkout is a git clone";
+    const std::string prefix = folder.empty() ? "" : folder;  // "src/", or "" for the top
+    for (size_t start = 0, end; (end = listed.find('\0', start)) != std::string::npos; start = end + 1) {
+        std::string path = listed.substr(start, end - start);
+        if (path.compare(0, prefix.size(), prefix) != 0) continue;
+        size_t slash = path.find('/', prefix.size());
+        if (slash == std::string::npos) continue;  // a file
+        std::string name = path.substr(prefix.size(), slash - prefix.size());
+        if (folder.empty() && name[0] == '.') continue;
         names.insert(name + "/");
     }
     return names;
@@ -277,9 +350,9 @@ TEST(Layout, TheMapNamesEveryFolderOfTheTreeAndNoOther) {
         for (const std::string& quoted : Backquoted(row[1]))
             if (quoted.size() > 1 && quoted.find('/') == quoted.size() - 1) named.insert(quoted);
         ASSERT_TRUE(fs::is_directory(kSource / folder[0])) << folder[0];
-        EXPECT_EQ(named, Subfolders(kSource / folder[0], false)) << "the folders the map names in " << folder[0];
+        EXPECT_EQ(named, Subfolders(folder[0])) << "the folders the map names in " << folder[0];
     }
-    EXPECT_EQ(mapped, Subfolders(kSource, true)) << "the folders the map names at the top";
+    EXPECT_EQ(mapped, Subfolders("")) << "the folders the map names at the top";
 }
 
 // A path in the checkout, as the documents write one in backquotes: a folder and what is in

@@ -327,7 +327,11 @@ TEST_F(FleetMerge, ReportsCompareCannotHaveWrittenAreRefusedByFileLineAndField) 
         {InJson([](R r, A a) { r["after"]["files"]["evalPerformance.ini"].SetString("391F", a); }),
          "after.files.evalPerformance.ini: not a SHA-256 (64 lower-case hexadecimal digits)"},
         {InJson([](R r, A a) { r["movedBoards"][0]["vendor"].SetString("0x10DE", a); }),
-         "movedBoards[0].vendor: not an ID (\"0x\" and four to eight lower-case hexadecimal digits)"},
+         "movedBoards[0].vendor: not an ID (\"0x\" and lower-case hexadecimal digits: four, or five to eight without a "
+         "leading 0)"},
+        {InJson([](R r, A a) { r["movedBoards"][0]["vendor"].SetString("0x000010de", a); }),
+         "movedBoards[0].vendor: not an ID (\"0x\" and lower-case hexadecimal digits: four, or five to eight without a "
+         "leading 0)"},
         {InJson([](R r, A a) { r["movedBoards"][1]["device"].SetString("0x5e3", a); }), "movedBoards[1].device: not an ID"},
         {InJson([](R r, A) { r["movedBoards"][0]["pcs"] = 0; }), "movedBoards[0].pcs: no PCs"},
         {InJson([](R r, A) { r["movedBoards"][0].Swap(r["movedBoards"][1]); }),

@@ -74,8 +74,14 @@ protected:
     std::string Out() const { return Quoted(Folder("out").string()); }
 };
 
+// The count alone, or with the rate once a quarter of a second has gone: a first PC that takes
+// longer is "1 PC done" with its rate. No test counts on how fast the machine is.
 const std::regex kCount("^[0-9,]+ PCs? done$");
-const std::regex kWithRate("^[0-9,]+ PCs done( \\([0-9]+%\\))?, [0-9,]+ PCs/s, .*");
+const std::regex kWithRate("^[0-9,]+ PCs? done( \\([0-9]+%\\))?, [0-9,]+ PCs/s, .*");
+
+bool IsFirstPcsLine(const std::string& line) {
+    return line.rfind("1 PC done", 0) == 0 && (std::regex_match(line, kCount) || std::regex_match(line, kWithRate));
+}
 
 TEST_F(FleetProgress, ATerminalShowsItRedirectedErrorDoesNotAndTheOptionsDecide) {
     const std::string pcs = Quoted(Folder("pcs.jsonl").string()), none = Quoted(Folder("none").string());
@@ -117,7 +123,7 @@ TEST_F(FleetProgress, ATerminalShowsItRedirectedErrorDoesNotAndTheOptionsDecide)
             }
             // The first PC's count at once, and whatever is drawn cleared at the end.
             ASSERT_FALSE(drawn.empty()) << shown;
-            EXPECT_TRUE(std::regex_match(drawn[0], kCount)) << drawn[0];
+            EXPECT_TRUE(IsFirstPcsLine(drawn[0])) << drawn[0];
             for (const std::string& line : drawn)
                 EXPECT_TRUE(std::regex_match(line, kCount) || std::regex_match(line, kWithRate)) << line;
             size_t clearing = shown.rfind('\r', shown.size() - 2);
@@ -131,27 +137,29 @@ TEST_F(FleetProgress, ATerminalShowsItRedirectedErrorDoesNotAndTheOptionsDecide)
 }
 
 TEST_F(FleetProgress, FromAPipeTheLineHasTheRateAndSaysTheTimeLeftIsUnknown) {
-    // Lines come in three runs with pauses, so that the run lasts long enough for a rate.
+    // The first line comes after a pause, so that even the first PC is drawn with its rate,
+    // and the rest in runs with pauses, so that the line is redrawn on the way.
     const std::string pcs = Quoted(Folder("pcs.jsonl").string());
-    const std::string feed = "(head -n 100 " + pcs + "; sleep 0.4; sed -n 101,300p " + pcs + "; sleep 0.4; tail -n +301 " +
-                             pcs + ")";
+    const std::string feed = "(sleep 0.4; head -n 100 " + pcs + "; sleep 0.4; sed -n 101,300p " + pcs +
+                             "; sleep 0.4; tail -n +301 " + pcs + ")";
     Outcome plain = Fleet("grade --jobs 1 --dir " + Quoted(Folder("none")) + " " + pcs);
     Outcome run = OnTerminal(feed + " | " + FleetCommand("grade --jobs 1 --dir " + Quoted(Folder("none")) + " -") +
                              " >" + Out());
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(ReadAll(Folder("out")), plain.Out);
     std::vector<std::string> drawn = Drawn(run.Err);
-    ASSERT_GE(drawn.size(), 3u) << run.Err << ": the first PC, and once after each pause";
-    EXPECT_TRUE(std::regex_match(drawn[0], kCount)) << drawn[0];
-    for (size_t i = 1; i < drawn.size(); ++i) {
+    ASSERT_FALSE(drawn.empty()) << run.Err;
+    EXPECT_TRUE(IsFirstPcsLine(drawn[0])) << drawn[0];
+    for (size_t i = 0; i < drawn.size(); ++i) {
         EXPECT_TRUE(std::regex_match(drawn[i], kWithRate)) << drawn[i];
         EXPECT_NE(drawn[i].find(", time left unknown (input is not a file)"), std::string::npos) << drawn[i];
     }
 }
 
 TEST_F(FleetProgress, MessagesStandOnLinesOfTheirOwn) {
-    // A refused PC between two good ones, the last after a pause, so that the line is drawn
-    // before the refusal and again after it.
+    // A refused PC between two good ones, the last after a pause: the first PC's line stands
+    // when the refusal comes, and is taken off for it (redrawn after it when the pause was
+    // long enough for the machine).
     const std::string feed = "(printf '%s\\n' '{\"id\": \"a\"}' '{\"id\": '; sleep 0.4; echo '{\"id\": \"c\"}') | ";
     const std::string none = Quoted(Folder("none").string());
     const struct {
@@ -167,7 +175,7 @@ TEST_F(FleetProgress, MessagesStandOnLinesOfTheirOwn) {
         SCOPED_TRACE(c.Arguments.substr(0, 7));
         Outcome run = OnTerminal(feed + FleetCommand(c.Arguments) + " >" + Out());
         EXPECT_EQ(run.ExitCode, 1);
-        EXPECT_GE(Drawn(run.Err).size(), 3u) << run.Err;
+        EXPECT_GE(Drawn(run.Err).size(), c.SaysRefused ? 3u : 2u) << run.Err;
         // Each message starts a line: the progress line was taken off first.
         EXPECT_NE(run.Err.find("\r-:2: bad JSON"), std::string::npos) << run.Err;
         if (c.SaysRefused) {
@@ -183,6 +191,7 @@ TEST(ProgressText, TheCountAtFirstThenTheRateAndTheTimeLeftWithinAnUnwrappedLine
         const char* Expected;
     } cases[] = {
         {1, 0.001, 0.0001, "1 PC done"},
+        {1, 0.26, 0.0015, "1 PC done (0%), 4 PCs/s, 2:53 left"},
         {2, 0.2, -1, "2 PCs done"},
         {1234567, 2, 0.25, "1,234,567 PCs done (25%), 617,284 PCs/s, 0:06 left"},
         {500, 10, 0.001, "500 PCs done (0%), 50 PCs/s, 2:46:30 left"},

@@ -163,6 +163,19 @@ TEST(WorkerWire, ALengthPastTheBoundIsRefusedWithoutWaitingForItsBytes) {
     EXPECT_FALSE(reader.Number(&number)) << "a read after a damaged field";
 }
 
+TEST(WorkerWire, AFrameOfTheLargestLengthIsWaitedForAndTakenWhole) {
+    std::string length;
+    PutNumber(&length, (uint32_t)kMaxFrameBytes);
+    FrameInbox inbox;
+    inbox.Add(length.data(), length.size());
+    std::string_view frame;
+    EXPECT_EQ(inbox.Take(&frame), FrameInbox::Partial);
+    std::string contents(kMaxFrameBytes, 'x');
+    inbox.Add(contents.data(), contents.size());
+    ASSERT_EQ(inbox.Take(&frame), FrameInbox::Whole);
+    EXPECT_EQ(frame.size(), kMaxFrameBytes);
+}
+
 TEST(WorkerWire, AnInputPieceComesBackWholeOrNotAtAll) {
     InputPiece profile;
     profile.Pc.Type = PcSource::IniProfile;

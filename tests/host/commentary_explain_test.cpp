@@ -54,6 +54,37 @@ TEST(ExplainCommentary, RecognisesEachTextOfALine) {
     }
 }
 
+// `line` as a console shows it: each tab as the spaces to the next tab stop, a character a
+// column (a Chinese one takes two, which only moves the stops).
+std::string TabsAsSpaces(const std::string& line) {
+    std::string shown;
+    for (char c : line) {
+        if (c == '\t') shown.append(8 - shown.size() % 8, ' ');
+        else shown += c;
+    }
+    return shown;
+}
+
+// Copied from a console, a line has spaces for its tabs and may have blanks before it: it is
+// read as the line itself is, where its blanks taken loosely leave one reading only.
+TEST(ExplainCommentary, RecognisesALineCopiedFromAConsole) {
+    for (const LineCase& c : kContinuedLines) {
+        for (const char* before : {"", "   ", "\t "}) {
+            std::string copied = before + TabsAsSpaces(c.Gbk);
+            EXPECT_EQ(ExplainCommentary(copied + "\r\n"), std::string(c.English) + "\n") << copied;
+        }
+    }
+    const LineCase kUnread[] = {
+        // Two readings: which DEV ID the first name runs to, which the tab said.
+        {"VEN ID: a       DEV ID: b DEV ID: c", "?? VEN ID: a       DEV ID: b DEV ID: c"},
+        // No blank where the text has none.
+        {"  显存类型  GDDR5", u8"??   显存类型  GDDR5"},
+    };
+    for (const LineCase& c : kUnread) {
+        EXPECT_EQ(ExplainCommentary(std::string(c.Gbk) + "\n"), std::string(c.English) + "\n") << c.English;
+    }
+}
+
 // Lines that look like commentary but are not: each passes through as it was sent.
 const LineCase kUnreadLines[] = {
     {"显卡坏了", u8"?? 显卡坏了"},

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "machine_difference.h"
 #include "profile.h"
 #include "profile_reading.h"
+#include "field_values.h"
 #include "profile_fields.h"
 #include "program_run.h"
 
@@ -177,6 +179,21 @@ TEST(ProfileFormats, RefusesEveryBadJsonLineWithItsFault) {
         PcReading reading = ParseJsonLine("pcs.jsonl", 7, refusal.Line);
         EXPECT_FALSE(reading.Ok) << refusal.Line;
         EXPECT_EQ(DescribeProfileError(reading.Error), "pcs.jsonl:7: " + refusal.Message) << refusal.Line;
+    }
+}
+
+// A value that is a sign alone, at the very start of its buffer as a reader may hand it on: the
+// reading of it stays within its byte (the sanitizers see a read before it).
+TEST(ProfileFormats, ASignAloneIsReadWithinItsByte) {
+    const FieldType kinds[] = {{FieldKind::Unsigned, 0xFFFF, nullptr, false}, {FieldKind::Signed, 0, nullptr, false}};
+    for (const FieldType& type : kinds) {
+        for (char sign : {'-', '+'}) {
+            std::unique_ptr<char[]> value(new char[1]{sign});
+            FieldValue read;
+            std::string what;
+            EXPECT_FALSE(ReadFieldValue(type, std::string_view(value.get(), 1), &read, &what));
+            EXPECT_EQ(what, std::string("not a number: ") + sign);
+        }
     }
 }
 

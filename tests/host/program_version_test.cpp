@@ -4,6 +4,7 @@
 // line it cannot take is refused with what is wrong on a line before the usage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "program_run.h"
@@ -57,6 +58,38 @@ TEST(ProgramVersion, EachToolPrintsItsNameAndTheProjectVersion) {
         EXPECT_EQ(helpFull.ExitCode, 2) << name;
         EXPECT_EQ(helpFull.Err, name + ": cannot write to standard output\n") << name;
     }
+}
+
+// A program of commands answers COMMAND --help with that command's usage alone: its line of the
+// whole usage and the notes on what it reads.
+TEST(ProgramUsage, EachCommandAnswersHelpWithItsOwnUsage) {
+    test_support::ScratchFolder scratch("vorn-command-help");
+    ASSERT_FALSE(scratch.Empty());
+    const std::string fleet = VORN_FLEET_PROGRAM;
+    const std::string whole = scratch.Shell(fleet + " --help").Out;
+    const struct {
+        const char* Arguments;
+        const char* Note;  // a line of the notes it has
+    } cases[] = {
+        {"grade --help", "INPUT: "},  {"compare --help", "--progress: "}, {"boards -h", "INPUT: "},
+        {"check --help", "INPUT: "}, {"merge --help", "REPORT: "},
+    };
+    for (const auto& c : cases) {
+        std::string command = std::string(c.Arguments).substr(0, std::string(c.Arguments).find(' '));
+        test_support::ProgramOutcome help = scratch.Shell(fleet + " " + c.Arguments);
+        EXPECT_EQ(help.ExitCode, 0) << c.Arguments << ": " << help.Err;
+        EXPECT_EQ(help.Err, "") << c.Arguments;
+        std::string synopsis = help.Out.substr(0, help.Out.find('\n') + 1);
+        EXPECT_EQ(synopsis.rfind("usage: vorn-fleet " + command + " ", 0), 0u) << c.Arguments << ": " << help.Out;
+        const std::string line = synopsis.substr(std::min(synopsis.size(), std::string("usage: ").size()));
+        EXPECT_NE(whole.find(line), std::string::npos)
+            << c.Arguments << ": not a line of the whole usage";
+        EXPECT_EQ(help.Out.find("vorn-fleet ", synopsis.size()), std::string::npos) << "another command: " << help.Out;
+        EXPECT_NE(help.Out.find("\n" + std::string(c.Note)), std::string::npos) << c.Arguments << ": " << help.Out;
+    }
+    test_support::ProgramOutcome unknown = scratch.Shell(fleet + " nosuch --help");
+    EXPECT_EQ(unknown.ExitCode, 2);
+    EXPECT_EQ(unknown.Err.substr(0, unknown.Err.find('\n')), "vorn-fleet: unknown command nosuch: grade, compare, boards, check or merge");
 }
 
 // The first line of what a refused command line writes; the usage follows it.
