@@ -37,9 +37,11 @@ extern "C" {
 #define VORN_CALL
 #endif
 
-/* Vorn.dll exports VornLV through its module-definition file, Vorn.def. A program that links
- * the library statically defines VORN_STATIC. */
-#if defined(_WIN32) && !defined(VORN_STATIC)
+/* Vorn.dll exports VornLV through its module-definition file, Vorn.def; a program imports it
+ * through libVorn.dll.a (mingw) or Vorn.lib (MSVC). There is no static library: the grading
+ * runs in Vorn.dll, which the program ships. (VORN_LIBRARY_BUILD is the library's own build,
+ * which compiles VornLV in.) */
+#if defined(_WIN32) && !defined(VORN_LIBRARY_BUILD)
 #define VORN_API __declspec(dllimport)
 #else
 #define VORN_API

@@ -157,6 +157,8 @@ TEST(HostRun, EachWayARunEndsGivesTheAnswerOrSaysWhyNot) {
          "the 32-bit grading ended with status 0xC0000005 without an answer"},
         {"missing a DLL", Ran(true, 0xC0000135u, &nothing),
          "the 32-bit grading ended with status 0xC0000135 without an answer"},
+        {"ended with the first of the system's status codes", Ran(true, 0xC0000000u, &nothing),
+         "the 32-bit grading ended with status 0xC0000000 without an answer"},
         {"quit", Ran(true, 3, &nothing), "the 32-bit grading ended with exit code 3 without an answer"},
         {"crashed while answering", Ran(true, 0xC0000005u, &crashedWhileAnswering),
          "the 32-bit grading ended with status 0xC0000005 and its answer is unreadable: the answer has 2 bytes after its "

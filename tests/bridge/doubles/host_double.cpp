@@ -3,6 +3,9 @@
 // planted where the library must not look shows when it is run. Then, by VORN_HOST_DOUBLE:
 //   unreadable    writes a line that is no answer frame
 //   flood         writes 5 MiB of bytes, more than any answer
+//   longest       answers with the longest commentary there may be, 4 MiB of "x"
+//   longest-and-more  that answer and one byte more: more than any answer
+//   answer-more-hang  a whole answer, a byte more, then never ends
 //   inheritance   answers with a commentary that says whether it inherited its caller's
 //                 canary: whether the handle VORN_CANARY_HANDLE names is the file
 //                 VORN_CANARY_FILE names
@@ -61,6 +64,14 @@ std::string WhatWasInherited() {
     return std::string("canary: ") + (inherited ? "inherited" : "not inherited") + "\n";
 }
 
+// A graded answer's frame: return code 3, both levels 1.
+std::string Answer(const std::string& commentary) {
+    HostAnswer answer = GradedAnswer(3, 1, 1, commentary.data(), commentary.size());
+    std::string frame(AnswerFrameBytes(answer), '\0');
+    WriteAnswerFrame(answer, &frame[0]);
+    return frame;
+}
+
 }  // namespace
 
 int main() {
@@ -70,12 +81,15 @@ int main() {
         Write("this is no answer\n");
     } else if (mode == "flood") {
         Write(std::string(5 * 1024 * 1024, 'x'));
+    } else if (mode == "longest") {
+        Write(Answer(std::string(kMaxAnswerCommentaryBytes, 'x')));
+    } else if (mode == "longest-and-more") {
+        Write(Answer(std::string(kMaxAnswerCommentaryBytes, 'x')) + "x");
+    } else if (mode == "answer-more-hang") {
+        Write(Answer("DX9C\n") + "x");
+        for (;;) Sleep(1000);
     } else if (mode == "inheritance") {
-        std::string commentary = WhatWasInherited();
-        HostAnswer answer = GradedAnswer(3, 1, 1, commentary.data(), commentary.size());
-        std::string frame(AnswerFrameBytes(answer), '\0');
-        WriteAnswerFrame(answer, &frame[0]);
-        Write(frame);
+        Write(Answer(WhatWasInherited()));
     } else {
         return 3;
     }

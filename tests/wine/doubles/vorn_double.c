@@ -4,8 +4,11 @@
  *   VORN_DOUBLE_CRASH  reads through a null pointer
  *   VORN_DOUBLE_HANG   never returns; while it waits it appends a byte a tenth of a second to
  *                      the file VORN_HEARTBEAT_FILE names, so a test sees when it has ended
- *   VORN_DOUBLE_FLOOD  prints 5 MiB more, past what any commentary may be, and returns 3 */
+ *   VORN_DOUBLE_FLOOD  prints 5 MiB more, past what any commentary may be, and returns 3
+ *   VORN_DOUBLE_LEAK   keeps a megabyte of memory, an event, a brush and a menu at each call
+ *                      and returns 3: the control of the endurance checks (tests/wine/endurance) */
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 
@@ -36,6 +39,18 @@ __declspec(dllexport) int __cdecl VornLV(unsigned short* dx9Level, unsigned shor
         Beat();
         Sleep(100);
     }
+#elif defined(VORN_DOUBLE_LEAK)
+    /* Kept where the compiler cannot see it unused, or it would leave out the allocation. */
+    static char* volatile kept;
+    kept = (char*)malloc(1024 * 1024);
+    if (kept != NULL) memset(kept, 1, 1024 * 1024);
+    CreateEventA(NULL, TRUE, FALSE, NULL);
+    CreateSolidBrush(RGB(1, 2, 3));
+    CreatePopupMenu();
+    printf("DX9C\n");
+    *dx9Level = 1;
+    *dx11Level = 1;
+    return 3;
 #elif defined(VORN_DOUBLE_FLOOD)
     static char line[1024];
     memset(line, 'x', sizeof line - 2);
@@ -45,6 +60,6 @@ __declspec(dllexport) int __cdecl VornLV(unsigned short* dx9Level, unsigned shor
     *dx11Level = 9;
     return 3;
 #else
-#error "build with VORN_DOUBLE_CRASH, VORN_DOUBLE_HANG or VORN_DOUBLE_FLOOD"
+#error "build with VORN_DOUBLE_CRASH, VORN_DOUBLE_HANG, VORN_DOUBLE_FLOOD or VORN_DOUBLE_LEAK"
 #endif
 }

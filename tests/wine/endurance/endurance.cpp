@@ -5,6 +5,8 @@
 // driver double counts as many unloads as initialisations.
 //   endurance calls  COUNT VORN_DLL   one load of the library, COUNT calls
 //   endurance cycles COUNT VORN_DLL   COUNT rounds of load, call, free
+// A figure that cannot be measured where the program runs is said to be not measured, and the
+// final line names it (process_counters.h).
 // Exit code 0: no growth; 1: a call differed or something grew; 2: the test could not run.
 #include <fcntl.h>
 #include <io.h>
@@ -13,126 +15,14 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <windows.h>
-#include <tlhelp32.h>
 
-#include <set>
 #include <string>
+
+#include "process_counters.h"
 
 namespace {
 
 typedef int(__cdecl* VornLVFn)(unsigned short* dx9Level, unsigned short* dx11Level);
-
-// What a leak would make grow. Each figure is read as the platform reports it and, where a
-// platform (Wine among them) reports nothing, also counted directly: committed private
-// memory from the address space, open handles by probing handle values, windows by
-// enumeration. Growth beyond the margins fails the run; they leave room for the platform's
-// own caches, not for anything the library could keep per call.
-struct ProcessCounters {
-    SIZE_T PrivateUsage;         // GetProcessMemoryInfo
-    SIZE_T CommittedPrivate;     // VirtualQuery over the address space
-    DWORD Handles;               // GetProcessHandleCount
-    DWORD OpenHandles;           // handle values that GetHandleInformation accepts
-    DWORD GdiObjects;            // GetGuiResources
-    DWORD UserObjects;           // GetGuiResources
-    DWORD Windows;               // windows of this process, top-level, child and message-only
-    DWORD Modules;               // Toolhelp module list
-};
-const SIZE_T MemoryMargin = 64 * 1024;
-const DWORD HandlesMargin = 4;
-const DWORD GuiObjectsMargin = 2;
-const DWORD ModulesMargin = 0;
-
-struct MemoryCountersEx {  // PROCESS_MEMORY_COUNTERS_EX
-    DWORD cb;
-    DWORD PageFaultCount;
-    SIZE_T PeakWorkingSetSize, WorkingSetSize, QuotaPeakPagedPoolUsage, QuotaPagedPoolUsage,
-        QuotaPeakNonPagedPoolUsage, QuotaNonPagedPoolUsage, PagefileUsage, PeakPagefileUsage, PrivateUsage;
-};
-typedef BOOL(WINAPI* GetProcessMemoryInfoFn)(HANDLE process, MemoryCountersEx* counters, DWORD size);
-
-// Windows 7 and later have the call in kernel32; older systems only in psapi.dll.
-GetProcessMemoryInfoFn FindGetProcessMemoryInfo() {
-    FARPROC found = GetProcAddress(GetModuleHandleA("kernel32"), "K32GetProcessMemoryInfo");
-    if (found == NULL) {
-        char path[MAX_PATH];
-        UINT length = GetSystemDirectoryA(path, MAX_PATH - 12);
-        if (length == 0 || length >= MAX_PATH - 12) return NULL;
-        strcpy(path + length, "\\psapi.dll");
-        HMODULE psapi = LoadLibraryA(path);
-        if (psapi != NULL) found = GetProcAddress(psapi, "GetProcessMemoryInfo");
-    }
-    return reinterpret_cast<GetProcessMemoryInfoFn>(reinterpret_cast<void*>(found));
-}
-
-SIZE_T CountCommittedPrivateBytes() {
-    SYSTEM_INFO system;
-    GetSystemInfo(&system);
-    SIZE_T total = 0;
-    char* address = static_cast<char*>(system.lpMinimumApplicationAddress);
-    MEMORY_BASIC_INFORMATION region;
-    while (address < system.lpMaximumApplicationAddress && VirtualQuery(address, &region, sizeof region) != 0) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
-        address = static_cast<char*>(region.BaseAddress) + region.RegionSize;
-    }
-    return total;
-}
-
-// Handle values are multiples of 4; a process that keeps a few hundred handles uses low ones.
-DWORD CountOpenHandles() {
-    const UINT_PTR HighestProbed = 0x10000;
-    DWORD count = 0, flags;
-    for (UINT_PTR value = 4; value <= HighestProbed; value += 4)
-        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
-    return count;
-}
-
-BOOL CALLBACK CountOwnWindow(HWND window, LPARAM context) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == GetCurrentProcessId()) ++*reinterpret_cast<DWORD*>(context);
-    EnumChildWindows(window, CountOwnWindow, context);
-    return TRUE;
-}
-
-DWORD CountWindows() {
-    DWORD count = 0;
-    EnumWindows(CountOwnWindow, reinterpret_cast<LPARAM>(&count));
-    for (HWND window = FindWindowExA(HWND_MESSAGE, NULL, NULL, NULL); window != NULL;
-         window = FindWindowExA(HWND_MESSAGE, window, NULL, NULL))
-        CountOwnWindow(window, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
-typedef std::set<std::string> ModuleSet;
-
-ModuleSet LoadedModules() {
-    ModuleSet modules;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, GetCurrentProcessId());
-    if (snapshot == INVALID_HANDLE_VALUE) return modules;
-    MODULEENTRY32 module;
-    module.dwSize = sizeof module;
-    for (BOOL more = Module32First(snapshot, &module); more; more = Module32Next(snapshot, &module))
-        modules.insert(CharLowerA(module.szExePath));
-    CloseHandle(snapshot);
-    return modules;
-}
-
-bool ReadCounters(GetProcessMemoryInfoFn getMemoryInfo, ProcessCounters* counters) {
-    MemoryCountersEx memory;
-    memset(&memory, 0, sizeof memory);
-    memory.cb = sizeof memory;
-    if (!getMemoryInfo(GetCurrentProcess(), &memory, sizeof memory)) return false;
-    counters->PrivateUsage = memory.PrivateUsage;
-    counters->CommittedPrivate = CountCommittedPrivateBytes();
-    counters->Handles = 0;
-    if (!GetProcessHandleCount(GetCurrentProcess(), &counters->Handles)) return false;
-    counters->OpenHandles = CountOpenHandles();
-    counters->GdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    counters->UserObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-    counters->Windows = CountWindows();
-    counters->Modules = (DWORD)LoadedModules().size();
-    return true;
-}
 
 // The library's commentary goes to the C runtime's standard output, which it shares with
 // this program; pointing descriptor 1 at a file lets each call's bytes be read back.
@@ -196,26 +86,6 @@ HMODULE LoadVorn(const char* path) { return LoadLibraryExA(path, NULL, LOAD_WITH
 
 VornLVFn FindVornLV(HMODULE vorn) {
     return reinterpret_cast<VornLVFn>(reinterpret_cast<void*>(GetProcAddress(vorn, "VornLV")));
-}
-
-bool Grew(const char* what, unsigned long long first, unsigned long long last, unsigned long long margin) {
-    bool grew = last > first + margin;
-    fprintf(stderr, "%-17s after the first call %10llu, at the end %10llu (margin %llu)%s\n", what, first, last,
-            margin, grew ? "  GREW" : "");
-    return grew;
-}
-
-bool AnyGrowth(const ProcessCounters& first, const ProcessCounters& last) {
-    bool grew = false;
-    grew |= Grew("private usage", first.PrivateUsage, last.PrivateUsage, MemoryMargin);
-    grew |= Grew("committed private", first.CommittedPrivate, last.CommittedPrivate, MemoryMargin);
-    grew |= Grew("handle count", first.Handles, last.Handles, HandlesMargin);
-    grew |= Grew("open handles", first.OpenHandles, last.OpenHandles, HandlesMargin);
-    grew |= Grew("GDI objects", first.GdiObjects, last.GdiObjects, GuiObjectsMargin);
-    grew |= Grew("USER objects", first.UserObjects, last.UserObjects, GuiObjectsMargin);
-    grew |= Grew("windows", first.Windows, last.Windows, GuiObjectsMargin);
-    grew |= Grew("modules", first.Modules, last.Modules, ModulesMargin);
-    return grew;
 }
 
 HMODULE LoadFromSystemFolder(const char* name) {
@@ -297,9 +167,9 @@ void ReportDifference(long index, const CallResult& first, const CallResult& cal
 // Long runs say how far they are and how the figures stand.
 const long ProgressEvery = 1000;
 
-void ReportProgress(long done, GetProcessMemoryInfoFn getMemoryInfo) {
+void ReportProgress(long done, const Counting& counting) {
     ProcessCounters now;
-    if (!ReadCounters(getMemoryInfo, &now)) return;
+    if (!ReadCounters(counting, &now)) return;
     fprintf(stderr, "%ld done: committed private %lu, open handles %lu, windows %lu, modules %lu\n", done,
             (unsigned long)now.CommittedPrivate, (unsigned long)now.OpenHandles, (unsigned long)now.Windows,
             (unsigned long)now.Modules);
@@ -311,8 +181,8 @@ struct Run {
     const char* VornPath;
 };
 
-// Returns the exit code.
-int Endure(const Run& run, GetProcessMemoryInfoFn getMemoryInfo, const OutputCapture& capture) {
+// Returns the exit code; the names of the figures not measured go to *notMeasured.
+int Endure(const Run& run, const Counting& counting, const OutputCapture& capture, std::string* notMeasured) {
     HMODULE vorn = NULL;
     VornLVFn vornLV = NULL;
     CallResult first;
@@ -320,7 +190,7 @@ int Endure(const Run& run, GetProcessMemoryInfoFn getMemoryInfo, const OutputCap
     long differing = 0;
     // The first reading sets up what the counting itself uses (listing windows connects the
     // process to the desktop), so that none of it is counted as growth.
-    if (!ReadCounters(getMemoryInfo, &atEnd)) return 2;
+    if (!ReadCounters(counting, &atEnd)) return 2;
     UsePlatformOnce();
     NvapiHold nvapi = HoldNvapi();
     ModuleSet before = LoadedModules();
@@ -345,7 +215,7 @@ int Endure(const Run& run, GetProcessMemoryInfoFn getMemoryInfo, const OutputCap
         }
         if (index == 0) {
             first = call;
-            if (!ReadCounters(getMemoryInfo, &afterFirst)) return 2;
+            if (!ReadCounters(counting, &afterFirst)) return 2;
             if (first.Output.find("DX9C") == std::string::npos) {
                 fprintf(stderr, "the first call's commentary was not captured (%u bytes)\n",
                         (unsigned)first.Output.size());
@@ -354,15 +224,15 @@ int Endure(const Run& run, GetProcessMemoryInfoFn getMemoryInfo, const OutputCap
         } else if (!SameCall(first, call)) {
             if (differing++ < 5) ReportDifference(index, first, call);
         }
-        if ((index + 1) % ProgressEvery == 0 && index + 1 < run.Count) ReportProgress(index + 1, getMemoryInfo);
+        if ((index + 1) % ProgressEvery == 0 && index + 1 < run.Count) ReportProgress(index + 1, counting);
     }
     if (vorn != NULL) FreeLibrary(vorn);
-    if (!ReadCounters(getMemoryInfo, &atEnd)) return 2;
+    if (!ReadCounters(counting, &atEnd)) return 2;
 
     fprintf(stderr, "%ld %s; every call returned %d (DX9C %u, DX11 %u) and printed %u bytes, except %ld\n",
             run.Count, run.Cycles ? "cycles of load, call and free" : "calls in one load", first.Result,
             first.Dx9Level, first.Dx11Level, (unsigned)first.Output.size(), differing);
-    bool grew = AnyGrowth(afterFirst, atEnd);
+    bool grew = AnyGrowth(counting, afterFirst, atEnd, notMeasured);
     bool leftLoaded = AnyLeftLoaded(before, LoadedModules());
     bool unbalanced = !NvapiBalanced(nvapi);
     if (nvapi.Library != NULL) FreeLibrary(nvapi.Library);
@@ -386,11 +256,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: endurance calls|cycles COUNT VORN_DLL (COUNT at least 2)\n");
         return 2;
     }
-    GetProcessMemoryInfoFn getMemoryInfo = FindGetProcessMemoryInfo();
-    if (getMemoryInfo == NULL) {
-        fprintf(stderr, "no GetProcessMemoryInfo on this system\n");
-        return 2;
-    }
+    Counting counting;
+    if (!StartCounting(&counting)) return 2;
     char capturePath[MAX_PATH];
     if (GetTempPathA(MAX_PATH, capturePath) == 0 || GetTempFileNameA(capturePath, "vrn", 0, capturePath) == 0) {
         fprintf(stderr, "no temporary file for the commentary\n");
@@ -401,9 +268,11 @@ int main(int argc, char** argv) {
         fprintf(stderr, "cannot capture standard output in %s\n", capturePath);
         return 2;
     }
-    int exitCode = Endure(run, getMemoryInfo, capture);
+    std::string notMeasured;
+    int exitCode = Endure(run, counting, capture, &notMeasured);
     StopCapture(&capture);
     DeleteFileA(capturePath);
-    fprintf(stderr, "%s\n", exitCode == 0 ? "PASS" : exitCode == 1 ? "FAIL" : "ERROR");
+    fprintf(stderr, "%s%s%s\n", exitCode == 0 ? "PASS" : exitCode == 1 ? "FAIL" : "ERROR",
+            notMeasured.empty() ? "" : "; not measured here, so neither passed nor failed: ", notMeasured.c_str());
     return exitCode;
 }
