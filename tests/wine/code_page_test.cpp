@@ -1,10 +1,10 @@
 // The Windows build's GBK conversions, through code page 936, give what the host's iconv
-// conversions give (tests/host/gbk_conversion_cases.h).
+// conversions give (tests/support/gbk_conversion_cases.h).
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "../host/gbk_conversion_cases.h"
+#include "../support/gbk_conversion_cases.h"
 #include "gbk_conversion.h"
 #include "text_encoding.h"
 

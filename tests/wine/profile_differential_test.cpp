@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "../host/profile_cases.h"
+#include "../support/profile_cases.h"
 
 namespace {
 
