@@ -4,11 +4,12 @@
 #include <map>
 #include <set>
 
-#include "board_tally.h"
 #include "fleet_runner.h"
+#include "grading/route_table.h"
 #include "json_lines.h"
 #include "profile.h"
-#include "route_table.h"
+#include "tallies/board_tally.h"
+#include "tallies/comparison.h"
 #include "text_encoding.h"
 
 namespace {

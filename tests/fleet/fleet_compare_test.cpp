@@ -3,10 +3,10 @@
 #include <array>
 #include <map>
 
-#include "comparison.h"
 #include "fleet_runner.h"
 #include "json_lines.h"
 #include "profile.h"
+#include "tallies/comparison.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "fleet_input.h"
 #include "json_lines.h"
+#include "pipeline/fleet_input.h"
 #include "program_run.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "fleet_runner.h"
-#include "report_read.h"
+#include "tallies/comparison_read.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <regex>
 
 #include "fleet_runner.h"
-#include "progress_line.h"
+#include "pipeline/progress_line.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <map>
 #include <set>
 
-#include "board_reports.h"
 #include "fleet_runner.h"
-#include "reports.h"
+#include "reports/boards_reports.h"
+#include "reports/comparison_reports.h"
 
 namespace {
 

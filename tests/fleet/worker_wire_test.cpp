@@ -10,11 +10,11 @@
 
 #include <cstring>
 
-#include "fleet_input.h"
-#include "ordered_workers.h"
-#include "result_wire.h"
-#include "route_table.h"
-#include "worker_wire.h"
+#include "grading/result_wire.h"
+#include "grading/route_table.h"
+#include "pipeline/fleet_input.h"
+#include "pipeline/ordered_workers.h"
+#include "pipeline/worker_wire.h"
 
 namespace {
 

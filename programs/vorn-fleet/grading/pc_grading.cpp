@@ -1,0 +1,94 @@
+// An override set loaded, and one PC described from its source and graded with it on the simulated PC.
+#include "grading/pc_grading.h"
+
+#include <sys/stat.h>
+
+#include <utility>
+
+#include "json_lines.h"
+#include "override_folder.h"
+#include "overrides/overrides.h"
+#include "profile.h"
+#include "profile_text.h"
+#include "text_encoding.h"
+
+namespace {
+
+// A route reads the board's entry through one profile call with a default, which cannot tell
+// a missing entry from one that equals the default; the simulated Windows can.
+void NoteBoardEntry(GraphicsRoute* route) {
+    if (!route->ReadOverride) return;
+    bool inFile = sim::ProfileFileAnswers(kBoardOverrideFile, route->Board.VendorKey, route->Board.DeviceKey);
+    route->Entry = inFile ? EntryInFile : EntryMissing;
+}
+
+}  // namespace
+
+bool LoadOverrideSet(const std::string& folder, OverrideSet* set, std::string* error) {
+    // A mistyped folder would otherwise grade everything with the defaults, unnoticed.
+    struct stat status;
+    if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        *error = folder + ": not a folder of override files";
+        return false;
+    }
+    set->Files.Files.clear();
+    set->Warnings.clear();
+    for (const sim::OverrideFileName& file : sim::kOverrideFileNames) {
+        sim::OverrideFileFound found = sim::FindOverrideFile(folder, folder, file);
+        if (found.Result == sim::OverrideFileFound::Refused) {
+            *error = EscapeControlCharacters(found.Problem);
+            return false;
+        }
+        // Windows finds no file where a folder has the name, and the library reads the
+        // defaults: graded so, with a warning, as a missing file would be without one.
+        if (found.Result == sim::OverrideFileFound::AFolder) set->Warnings += found.Problem + "\n";
+        if (found.Result != sim::OverrideFileFound::Read) continue;
+        set->Warnings += sim::DescribeProfileFileWarnings(found.Shown, sim::OverrideFileWarnings(file, found.Text));
+        set->Files.Files.emplace_back(file.Asked, std::move(found.Text));
+    }
+    // Names and values of the files are shown on a terminal.
+    set->Warnings = EscapeControlCharacters(set->Warnings);
+    return true;
+}
+
+DescribedPc DescribePc(const PcSource& source) {
+    DescribedPc pc;
+    if (source.Type == PcSource::Unreadable) {
+        pc.Error = source.Text;
+        pc.Id = source.Line == 0 ? source.File : source.File + ":" + std::to_string(source.Line);
+        return pc;
+    }
+    if (source.Type == PcSource::IniProfile) {
+        ProfileReading reading = ParseProfile(source.File, source.Text);
+        pc.Ok = reading.Ok;
+        pc.Id = source.File;
+        if (reading.Ok) pc.Machine = std::move(reading.Machine);
+        else pc.Error = DescribeProfileError(reading.Error);
+        return pc;
+    }
+    PcReading reading = ParseJsonLine(source.File, source.Line, source.Text);
+    pc.Ok = reading.Ok;
+    pc.Id = !reading.Id.empty() ? reading.Id : source.File + ":" + std::to_string(source.Line);
+    if (reading.Ok) pc.Machine = std::move(reading.Machine);
+    else pc.Error = DescribeProfileError(reading.Error);
+    return pc;
+}
+
+PcGrade GradePc(const sim::Machine& machine, const OverrideSet& overrides, bool withCommentary) {
+    return GradePcs({&machine}, overrides, withCommentary).front();
+}
+
+std::vector<PcGrade> GradePcs(const std::vector<const sim::Machine*>& machines, const OverrideSet& overrides,
+                              bool withCommentary) {
+    sim::UseOverrideFiles(&overrides.Files);
+    sim::SetCommentaryWanted(withCommentary);
+    std::vector<PcGrade> grades(machines.size());
+    for (size_t i = 0; i < machines.size(); ++i) {
+        sim::Install(*machines[i]);
+        grades[i].Result = GradeThisPc();
+        NoteBoardEntry(&grades[i].Result.Dx9Route);
+        NoteBoardEntry(&grades[i].Result.Dx11Route);
+        grades[i].Commentary = sim::TakeOutput();
+    }
+    return grades;
+}

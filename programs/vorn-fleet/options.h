@@ -1,0 +1,40 @@
+// vorn-fleet's command line: which command, and the options it was given, read from the
+// arguments; and each command's usage.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+enum class Command { Grade, Compare, Boards, Check, Merge };
+
+struct FleetOptions {
+    Command Run = Command::Grade;
+    std::string OverrideFolder;  // grade, boards and check: --dir
+    std::string Before, After;   // compare
+    std::vector<std::string> Inputs;  // merge: compare's reports
+    bool Commentary = false;
+    bool English = false;  // compare: the differing commentary lines in English; boards: the routes' lines
+    bool Json = false;
+    std::string HtmlFile;
+    size_t ListLimit = 20;
+    // boards: the boards the table shows, and those the JSON lists when given.
+    size_t Top = 10;
+    bool TopGiven = false;
+    // compare and boards: the PCI ID database that names the boards; "" for Debian's, which
+    // may be missing.
+    std::string PciIds;
+    int Jobs = 0;  // 0: one worker per available processor
+    // The progress line on standard error: Auto, when standard error is a terminal.
+    enum ProgressChoice { Auto, Shown, Hidden };
+    ProgressChoice Progress = Auto;
+};
+
+// The command `name` names, if it is one.
+bool IsCommand(const std::string& name);
+
+// Every command's usage, or only that of `command` when it is one.
+std::string Usage(const std::string& command = "");
+
+// False on arguments that make no run; `why` then says what is wrong.
+bool ReadOptions(int argc, char** argv, FleetOptions* options, std::string* why);

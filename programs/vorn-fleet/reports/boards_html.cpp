@@ -1,0 +1,148 @@
+// The boards as one page in the style of compare's, with nothing from elsewhere: each board's
+// levels are a small inline SVG chart of its own, every count in it and beside it.
+#include <algorithm>
+
+#include "reports/boards_reports.h"
+#include "reports/report_format.h"
+
+namespace {
+
+const int kBarWidth = 7, kBarPitch = 9;
+const int kChartHeight = 30;  // the tallest bar of a board's tier
+
+std::string Pixels(double value) { return Format("%.2f", value); }
+
+// The board's PCs at each level of the tier, the tallest bar the level most of them have.
+std::string LevelChart(const char* tier, const TierTally& counts, unsigned levels) {
+    unsigned long most = *std::max_element(counts.Levels.begin(), counts.Levels.begin() + levels);
+    int width = (int)levels * kBarPitch;
+    std::string svg = "<svg class=\"levels\" data-tier=\"" + std::string(tier) +
+                      "\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
+                      std::to_string(kChartHeight + 1) + "\">";
+    for (unsigned level = 0; level < levels; ++level) {
+        unsigned long count = counts.Levels[level];
+        double height = most == 0 ? 0 : (double)count * kChartHeight / (double)most;
+        svg += "<rect data-level=\"" + std::to_string(level) + "\" data-pcs=\"" + std::to_string(count) + "\" x=\"" +
+               std::to_string((int)level * kBarPitch) + "\" y=\"" + Pixels(kChartHeight - height) + "\" width=\"" +
+               std::to_string(kBarWidth) + "\" height=\"" + Pixels(height) + "\"><title>level " +
+               std::to_string(level) + ": " + Number(count) + " PCs</title></rect>";
+    }
+    return svg + "<line x1=\"0\" x2=\"" + std::to_string(width) + "\" y1=\"" + std::to_string(kChartHeight) +
+           ".5\" y2=\"" + std::to_string(kChartHeight) + ".5\"/></svg>";
+}
+
+// "level 5: 1,234" a line, for the levels some PCs have.
+std::string LevelList(const TierTally& counts, unsigned levels) {
+    std::string list;
+    for (unsigned level = 0; level < levels; ++level)
+        if (counts.Levels[level] > 0)
+            list += (list.empty() ? "" : "<br>") + std::to_string(level) + ": " + Number(counts.Levels[level]);
+    return list;
+}
+
+std::string RouteList(Tier which, const TierTally& counts) {
+    std::string list;
+    for (GraphicsRouteName route : RoutesOf(which))
+        if (counts.Routes[route] > 0)
+            list += (list.empty() ? "" : "<br>") + RouteLabel(route) + ": " + Number(counts.Routes[route]);
+    if (counts.GateFailed > 0) list += "<br>gate failed: " + Number(counts.GateFailed);
+    return list;
+}
+
+std::string EntryList(const BoardTally& board) {
+    std::string list;
+    for (const auto& value : board.Overrides)
+        list += (list.empty() ? "" : "<br>") + std::to_string(value.first) + ": " + Number(value.second);
+    if (board.Defaults > 0) list += (list.empty() ? "" : "<br>") + std::string("default: ") + Number(board.Defaults);
+    return list;
+}
+
+std::string LimitedList(const TierTally& counts) {
+    if (counts.Limited[LimitedByGraphics] + counts.Limited[LimitedBySystem] + counts.Limited[LimitedByBoth] == 0)
+        return "";
+    return "graphics: " + Number(counts.Limited[LimitedByGraphics]) + "<br>system: " +
+           Number(counts.Limited[LimitedBySystem]) + "<br>both: " + Number(counts.Limited[LimitedByBoth]);
+}
+
+std::string Cell(const char* kind, const std::string& html) {
+    return std::string("<td class=\"") + kind + "\">" + html + "</td>";
+}
+
+std::string RouteTable(const char* title, Tier which, const TierTally& tier, unsigned long pcs, bool english) {
+    std::string html = "<table class=\"routes\" data-tier=\"" + std::string(which == TierDx9 ? "dx9" : "dx11") +
+                       "\"><tr><th>" + title + "</th><th>PCs</th><th>share</th><th class=\"meaning\">the "
+                       "commentary shows it by</th></tr>\n";
+    for (GraphicsRouteName route : RoutesOf(which))
+        html += "<tr><td class=\"name\">" + RouteLabel(route) + "</td><td>" + Number(tier.Routes[route]) + "</td><td>" +
+                Format("%.1f%%", Share(tier.Routes[route], pcs)) + "</td>" +
+                Cell("says", Escape(ReadableRouteCommentary(which, route, english))) + "</tr>\n";
+    return html + "</table>\n";
+}
+
+std::string WithoutEntryTable(const BoardsTally& t, size_t top) {
+    std::vector<std::pair<BoardKey, const BoardTally*>> boards = BoardsByDefaults(t);
+    std::string html = "<section id=\"without-entry\"><h2>Boards without an entry</h2>\n";
+    if (boards.empty()) return html + "<p>No PC was graded by a default value.</p></section>\n";
+    size_t listed = std::min(boards.size(), top);
+    html += "<p>Boards whose PCs were graded by the default value, by those PCs. The first " + Number(listed) +
+            " of " + Number(boards.size()) + ".</p>\n<table class=\"without-entry\"><tr><th>board</th><th>name</th>"
+            "<th>PCs graded by the default</th><th>share</th></tr>\n";
+    for (size_t i = 0; i < listed; ++i) {
+        const BoardTally& board = *boards[i].second;
+        html += "<tr>" + Cell("board", BoardLabel(boards[i].first)) + Cell("name", Escape(board.Name)) + "<td>" +
+                Number(board.Defaults) + "</td><td>" + Format("%.1f%%", Share(board.Defaults, t.Pcs)) + "</td></tr>\n";
+    }
+    return html + "</table></section>\n";
+}
+
+std::string BoardsTable(const BoardsTally& t, size_t top) {
+    std::vector<std::pair<BoardKey, const BoardTally*>> boards = BoardsByPcs(t);
+    size_t listed = std::min(boards.size(), top);
+    std::string html = "<section id=\"boards\"><h2>Boards by PCs</h2>\n<p>The first " + Number(listed) + " of " +
+                       Number(boards.size()) +
+                       ". Limited by: the PCs whose level is the graphics score (below the system score), the system "
+                       "score (below the graphics score), or both alike.</p>\n";
+    html += "<table class=\"boards\"><tr><th rowspan=\"2\">board</th><th rowspan=\"2\">name</th><th rowspan=\"2\">PCs</th>"
+            "<th rowspan=\"2\">share</th><th colspan=\"2\">DX9C</th><th colspan=\"2\">DX11</th>"
+            "<th rowspan=\"2\">entry</th><th colspan=\"2\">limited by</th></tr>\n<tr><th>levels</th><th>routes</th>"
+            "<th>levels</th><th>routes</th><th>DX9C</th><th>DX11</th></tr>\n";
+    for (size_t i = 0; i < listed; ++i) {
+        const BoardTally& board = *boards[i].second;
+        html += "<tr class=\"board\" data-board=\"" + BoardLabel(boards[i].first) + "\">" +
+                Cell("board", BoardLabel(boards[i].first)) + Cell("name", Escape(board.Name)) + "<td>" +
+                Number(board.Pcs) + "</td><td>" + Format("%.1f%%", Share(board.Pcs, t.Pcs)) + "</td>" +
+                Cell("list", LevelChart("dx9", board.Dx9, kDx9Levels) + "<br>" + LevelList(board.Dx9, kDx9Levels)) +
+                Cell("list", RouteList(TierDx9, board.Dx9)) +
+                Cell("list", LevelChart("dx11", board.Dx11, kDx11Levels) + "<br>" + LevelList(board.Dx11, kDx11Levels)) +
+                Cell("list", RouteList(TierDx11, board.Dx11)) + Cell("list", EntryList(board)) +
+                Cell("list", LimitedList(board.Dx9)) + Cell("list", LimitedList(board.Dx11)) + "</tr>\n";
+    }
+    return html + "</table></section>\n";
+}
+
+}  // namespace
+
+std::string BoardsHtml(const BoardsTally& t, const BoardsView& view) {
+    std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
+                       "<title>vorn-fleet: what the boards get</title>\n<style>\n";
+    html += kPageStyle;
+    html += "</style></head><body>\n<h1>What the boards get</h1>\n";
+    html += "<p class=\"sets\">Override files: " + Escape(t.Folder) + "</p>\n";
+    html += "<p class=\"summary\">" + Number(t.Pcs) + " PCs graded on " + Number(t.Boards.size()) + " boards, " +
+            Number(t.Refused) + " refused. " + Number(t.Defaults) + " PCs (" + Format("%.1f%%", Share(t.Defaults, t.Pcs)) +
+            ") graded by a default value: evalPerformance.ini has no entry for their board. The DX11 gate refused the "
+            "boards of " + Number(t.Dx11.GateFailed) + " PCs.</p>\n";
+    if (t.Pcs == 0) {
+        html += "<p class=\"empty\">No PC was graded";
+        html += t.Refused == 0 ? ": the input held no descriptions." : ": every description was refused.";
+        return html + " There are no boards to show.</p>\n</body></html>\n";
+    }
+    html += "<section id=\"routes\"><h2>Routes</h2>\n<p class=\"legend\">The rule by which each tier's graphics score "
+            "was decided, and the line by which a PC's commentary shows it.</p><div class=\"pair\">\n";
+    html += RouteTable("DX9C route", TierDx9, t.Dx9, t.Pcs, view.English);
+    html += RouteTable("DX11 route", TierDx11, t.Dx11, t.Pcs, view.English);
+    html += "</div></section>\n";
+    html += WithoutEntryTable(t, view.Top);
+    html += BoardsTable(t, view.Top);
+    return html + "</body></html>\n";
+}

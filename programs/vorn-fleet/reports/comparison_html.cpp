@@ -1,0 +1,294 @@
+// One page, no scripts and nothing from elsewhere: the charts are inline SVG, so the page
+// shows the same offline, in a mail, or archived with the run. It reads at any size of
+// population: every count with thousands separators, on a scale with its ticks, the labels
+// under the bars as far apart as the longest of them needs.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "reports/comparison_reports.h"
+#include "reports/report_format.h"
+
+namespace {
+
+const int kChartHeight = 200;  // pixels for the top of a tier's scale
+const int kTopMargin = 12;     // room for the top tick's label
+const int kMinBarWidth = 28;
+const int kBarGap = 10;
+const int kLabelRows = 3;  // level, count, change
+const int kLabelRowHeight = 16;
+// A generous width of one character of the 11-pixel labels (a digit of DejaVu Sans is 7.0,
+// a plus or minus 9.2), so that labels sized by it never meet.
+const double kCharWidth = 7.6;
+
+// The change from `before` to `after`: "+1,234", "-56", "0".
+std::string Change(unsigned long before, unsigned long after) {
+    if (after == before) return "0";
+    return after > before ? "+" + Number(after - before) : "-" + Number(before - after);
+}
+
+std::string Pixels(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+int LabelWidth(const std::string& label) { return (int)std::ceil(kCharWidth * (double)label.size()); }
+
+template <typename Key>
+unsigned long CountOf(const std::map<Key, unsigned long>& counts, Key key) {
+    auto found = counts.find(key);
+    return found == counts.end() ? 0 : found->second;
+}
+
+// The step between the ticks of a scale up to `tallest`: 1, 2 or 5 times a power of ten,
+// for four or five ticks.
+unsigned long TickStep(unsigned long tallest) {
+    unsigned long step = 1;
+    for (;;) {
+        for (unsigned long factor : {1ul, 2ul, 5ul})
+            if (tallest / (step * factor) < 5) return step * factor;
+        step *= 10;
+    }
+}
+
+// One tier's scale and layout, the same for both of its charts.
+struct Scale {
+    unsigned long Step = 1, Top = 1;  // the ticks, and the count at the top of the chart
+    int AxisWidth = 0;                // left of the bars: the ticks' labels
+    int Pitch = 0;                    // from one bar to the next
+    int BarWidth = 0;
+};
+
+template <typename Key>
+Scale ScaleOf(const std::map<Key, unsigned long>& before, const std::map<Key, unsigned long>& after,
+              const std::vector<Key>& keys) {
+    Scale scale;
+    unsigned long tallest = 0;
+    int widest = 0;
+    for (Key key : keys) {
+        unsigned long b = CountOf(before, key), a = CountOf(after, key);
+        tallest = std::max({tallest, b, a});
+        widest = std::max({widest, LabelWidth(Number(b)), LabelWidth(Number(a)), LabelWidth(Change(b, a))});
+    }
+    scale.Step = TickStep(std::max(tallest, 1ul));
+    scale.Top = (std::max(tallest, 1ul) + scale.Step - 1) / scale.Step * scale.Step;
+    scale.AxisWidth = LabelWidth(Number(scale.Top)) + 10;
+    scale.Pitch = std::max(kMinBarWidth, widest) + kBarGap;
+    scale.BarWidth = scale.Pitch - kBarGap;
+    return scale;
+}
+
+template <typename Key>
+std::string BarChart(const char* tier, const char* set, const std::string& caption, const Scale& scale,
+                     const std::map<Key, unsigned long>& counts, const std::map<Key, unsigned long>* before,
+                     const std::vector<Key>& keys, unsigned long total) {
+    int width = scale.AxisWidth + (int)keys.size() * scale.Pitch + kBarGap;
+    int base = kTopMargin + kChartHeight;
+    std::string svg = "<figure class=\"chart\" data-tier=\"" + std::string(tier) + "\" data-set=\"" + set +
+                      "\"><figcaption>" + Escape(caption) + "</figcaption>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                      std::to_string(width) + "\" height=\"" +
+                      std::to_string(base + kLabelRows * kLabelRowHeight + 4) + "\">\n";
+    for (unsigned long tick = 0; tick <= scale.Top; tick += scale.Step) {
+        double y = base - (double)tick * kChartHeight / (double)scale.Top;
+        svg += "<line class=\"grid\" x1=\"" + std::to_string(scale.AxisWidth) + "\" x2=\"" + std::to_string(width) +
+               "\" y1=\"" + Pixels(y) + "\" y2=\"" + Pixels(y) + "\"/><text class=\"tick\" x=\"" +
+               std::to_string(scale.AxisWidth - 4) + "\" y=\"" + Pixels(y + 4) + "\">" + Number(tick) + "</text>\n";
+    }
+    int x = scale.AxisWidth + kBarGap / 2;
+    for (Key key : keys) {
+        unsigned long count = CountOf(counts, key);
+        double height = (double)count * kChartHeight / (double)scale.Top;
+        char share[32];
+        std::snprintf(share, sizeof share, "%.1f%%", total == 0 ? 0.0 : 100.0 * count / total);
+        std::string middle = std::to_string(x + scale.Pitch / 2);
+        svg += "<rect class=\"bar\" data-level=\"" + std::to_string(key) + "\" x=\"" +
+               std::to_string(x + (scale.Pitch - scale.BarWidth) / 2) + "\" y=\"" + Pixels(base - height) +
+               "\" width=\"" + std::to_string(scale.BarWidth) + "\" height=\"" + Pixels(height) + "\"><title>" +
+               std::to_string(key) + ": " + Number(count) + " PCs (" + share + ")</title></rect>\n";
+        svg += "<text class=\"level\" x=\"" + middle + "\" y=\"" + std::to_string(base + 14) + "\">" +
+               std::to_string(key) + "</text>";
+        svg += "<text class=\"count\" x=\"" + middle + "\" y=\"" + std::to_string(base + 14 + kLabelRowHeight) + "\">" +
+               Number(count) + "</text>";
+        if (before) {
+            unsigned long was = CountOf(*before, key);
+            const char* direction = count > was ? "up" : count < was ? "down" : "same";
+            svg += "<text class=\"change " + std::string(direction) + "\" x=\"" + middle + "\" y=\"" +
+                   std::to_string(base + 14 + 2 * kLabelRowHeight) + "\">" + Change(was, count) + "</text>";
+        }
+        svg += "\n";
+        x += scale.Pitch;
+    }
+    return svg + "</svg></figure>\n";
+}
+
+template <typename Key>
+std::string TierSection(const char* tier, const char* title, const std::map<Key, unsigned long>& before,
+                        const std::map<Key, unsigned long>& after, const std::vector<Key>& keys,
+                        const std::string& beforeName, const std::string& afterName, unsigned long total) {
+    Scale scale = ScaleOf(before, after, keys);
+    return "<section class=\"tier\" id=\"tier-" + std::string(tier) + "\"><h2>" + title + "</h2>\n" +
+           "<p class=\"legend\">PCs at each " + (std::string(tier) == "return" ? "return code" : "level") +
+           "; under the after chart, the change from before.</p><div class=\"pair\">\n" +
+           BarChart<Key>(tier, "before", "Before: " + beforeName, scale, before, nullptr, keys, total) +
+           BarChart(tier, "after", "After: " + afterName, scale, after, &before, keys, total) + "</div></section>\n";
+}
+
+const char* MeaningOfReturn(int code) {
+    switch (code) {
+        case 0: return "the PC does not reach the DX9C tier; nothing more was graded";
+        case 1: return "only DX9C was graded: Windows major version 5 (XP)";
+        case 3: return "both tiers were graded";
+    }
+    return "";
+}
+
+std::string ReturnCodes(const Distribution& before, const Distribution& after) {
+    std::string html = "<table class=\"codes\"><tr><th>return</th><th class=\"meaning\">meaning</th><th>before</th>"
+                       "<th>after</th><th>change</th></tr>\n";
+    for (int code : kReturnCodes) {
+        unsigned long b = CountOf(before.Return, code), a = CountOf(after.Return, code);
+        html += "<tr><td>" + std::to_string(code) + "</td><td class=\"meaning\">" + MeaningOfReturn(code) +
+                "</td><td>" + Number(b) + "</td><td>" + Number(a) + "</td><td>" + Change(b, a) + "</td></tr>\n";
+    }
+    return html + "</table>\n";
+}
+
+std::string HeatMap(const char* tier, const char* title,
+                    const std::map<std::pair<unsigned, unsigned>, unsigned long>& moves, unsigned levels) {
+    std::string html = "<section class=\"transitions\" id=\"moves-" + std::string(tier) + "\"><h2>" + title + "</h2>\n";
+    if (moves.empty()) return html + "<p>No PC changes its level.</p></section>\n";
+    unsigned long most = 0;
+    for (const auto& move : moves) most = std::max(most, move.second);
+    html += "<table class=\"heat\"><tr><th>before \\ after</th>";
+    for (unsigned level = 0; level < levels; ++level) html += "<th>" + std::to_string(level) + "</th>";
+    html += "</tr>\n";
+    for (unsigned from = 0; from < levels; ++from) {
+        html += "<tr><th>" + std::to_string(from) + "</th>";
+        for (unsigned to = 0; to < levels; ++to) {
+            auto found = moves.find({from, to});
+            if (from == to) {
+                html += "<td class=\"same\"></td>";
+            } else if (found == moves.end()) {
+                html += "<td></td>";
+            } else {
+                // The square root keeps a few moved PCs visible beside many.
+                double strength = 0.15 + 0.85 * std::sqrt((double)found->second / (double)most);
+                char style[64];
+                std::snprintf(style, sizeof style, "background: rgba(%s, %.2f)", to > from ? "30, 130, 60" : "190, 40, 40",
+                              strength);
+                html += "<td style=\"" + std::string(style) + "\">" + Number(found->second) + "</td>";
+            }
+        }
+        html += "</tr>\n";
+    }
+    return html + "</table><p class=\"legend\">PCs that moved from the row's level to the column's. Green: the "
+                  "level rises; red: it falls.</p></section>\n";
+}
+
+std::string LevelsCell(const Levels& levels) {
+    return "<td>" + std::to_string(levels.Return) + "</td><td>" + std::to_string(levels.Dx9) + "</td><td>" +
+           std::to_string(levels.Dx11) + "</td>";
+}
+
+std::string FirstOf(size_t listed, unsigned long count) {
+    return "The first " + Number(listed) + " of " + Number(count) + ".";
+}
+
+std::string MovedTable(const Comparison& c) {
+    std::string html = "<section id=\"moved\"><h2>Moved PCs</h2>\n";
+    if (c.FirstMoved.empty()) return html + "<p>None.</p></section>\n";
+    html += "<p>" + FirstOf(c.FirstMoved.size(), c.Moved) + "</p>\n";
+    html += "<table class=\"moved\"><tr><th rowspan=\"2\">PC</th><th colspan=\"3\">before</th><th colspan=\"3\">after</th>"
+            "<th rowspan=\"2\">commentary lines that differ</th></tr><tr><th>return</th><th>DX9C</th><th>DX11</th>"
+            "<th>return</th><th>DX9C</th><th>DX11</th></tr>\n";
+    for (const MovedPc& pc : c.FirstMoved) {
+        html += "<tr><td class=\"id\">" + Escape(pc.Id) + "</td>" + LevelsCell(pc.Before) + LevelsCell(pc.After) +
+                "<td class=\"lines\"><pre>";
+        for (const std::string& line : pc.DifferingLines) html += Escape(line) + "\n";
+        html += "</pre></td></tr>\n";
+    }
+    return html + "</table></section>\n";
+}
+
+// "5 → 7: 12" a line.
+std::string TransitionLines(const Transitions& moves) {
+    std::string lines;
+    for (const auto& move : moves)
+        lines += (lines.empty() ? "" : "<br>") + std::to_string(move.first.first) + " &rarr; " +
+                 std::to_string(move.first.second) + ": " + Number(move.second);
+    return lines;
+}
+
+std::string MovedBoardsTable(const Comparison& c) {
+    if (c.MovedBoards.empty()) return "";
+    std::vector<std::pair<BoardKey, const MovedBoard*>> boards = MovedBoardsByPcs(c);
+    size_t listed = std::min(boards.size(), c.ListLimit);
+    std::string html = "<section id=\"moved-boards\"><h2>Moved PCs by board</h2>\n<p>" +
+                       FirstOf(listed, boards.size()) + " Boards by the PCI vendor and device ID of display adapter 0.</p>\n";
+    if (listed == 0) return html + "</section>\n";
+    html += "<table class=\"boards moved-boards\"><tr><th>board</th><th>name</th><th>PCs moved</th><th>DX9C</th>"
+            "<th>DX11</th></tr>\n";
+    for (size_t i = 0; i < listed; ++i) {
+        const MovedBoard& board = *boards[i].second;
+        html += "<tr><td class=\"board\">" + BoardLabel(boards[i].first) + "</td><td class=\"name\">" +
+                Escape(board.Name) + "</td><td>" + Number(board.Pcs) + "</td><td class=\"list\">" +
+                TransitionLines(board.Dx9Transitions) + "</td><td class=\"list\">" +
+                TransitionLines(board.Dx11Transitions) + "</td></tr>\n";
+    }
+    return html + "</table></section>\n";
+}
+
+std::string RefusedTable(const Comparison& c) {
+    if (c.Refused == 0) return "";
+    std::string html = "<section id=\"refused\"><h2>Refused PCs</h2>\n<p>";
+    if (c.FirstRefused.empty()) {
+        html += Number(c.Refused) + " descriptions could not be read; standard error named each, and a list of "
+                "0 keeps none of them.</p></section>\n";
+        return html;
+    }
+    html += "Descriptions that could not be read, not graded. " + FirstOf(c.FirstRefused.size(), c.Refused);
+    if (c.FirstRefused.size() < c.Refused) html += " Standard error named every one.";
+    html += "</p>\n<table class=\"refused\"><tr><th>PC</th><th>what is wrong</th></tr>\n";
+    for (const RefusedPc& pc : c.FirstRefused)
+        html += "<tr><td class=\"id\">" + Escape(pc.Id) + "</td><td class=\"message\">" + Escape(pc.Message) +
+                "</td></tr>\n";
+    return html + "</table></section>\n";
+}
+
+std::vector<unsigned> LevelsUpTo(unsigned count) {
+    std::vector<unsigned> levels;
+    for (unsigned level = 0; level < count; ++level) levels.push_back(level);
+    return levels;
+}
+
+}  // namespace
+
+std::string ComparisonHtml(const Comparison& c) {
+    const std::string& before = c.BeforeSet.Folder;
+    const std::string& after = c.AfterSet.Folder;
+    std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
+                       "<title>vorn-fleet: what the override change does</title>\n<style>\n";
+    html += kPageStyle;
+    html += "</style></head><body>\n<h1>What the override change does</h1>\n";
+    html += "<p class=\"sets\">Before: " + Escape(before) + "<br>After: " + Escape(after) + "</p>\n";
+    html += "<p class=\"summary\">" + Number(c.Pcs) + " PCs graded, " + Number(c.Refused) + " refused; " +
+            Number(c.Moved) + " moved. DX9C: " + Number(c.Dx9Up) + " up, " + Number(c.Dx9Down) + " down; DX11: " +
+            Number(c.Dx11Up) + " up, " + Number(c.Dx11Down) + " down.</p>\n";
+    if (c.Pcs == 0) {
+        html += "<p class=\"empty\">No PC was graded";
+        html += c.Refused == 0 ? ": the input held no descriptions." : ": every description was refused.";
+        html += " There is nothing to chart.</p>\n";
+        return html + RefusedTable(c) + "</body></html>\n";
+    }
+    html += TierSection("dx9", "DX9C level", c.Before.Dx9, c.After.Dx9, LevelsUpTo(kDx9Levels), before, after, c.Pcs);
+    html += TierSection("dx11", "DX11 level", c.Before.Dx11, c.After.Dx11, LevelsUpTo(kDx11Levels), before, after, c.Pcs);
+    html += TierSection("return", "Return code", c.Before.Return, c.After.Return,
+                        std::vector<int>(std::begin(kReturnCodes), std::end(kReturnCodes)), before, after, c.Pcs);
+    html += ReturnCodes(c.Before, c.After);
+    html += HeatMap("dx9", "DX9C transitions", c.Dx9Transitions, kDx9Levels);
+    html += HeatMap("dx11", "DX11 transitions", c.Dx11Transitions, kDx11Levels);
+    html += MovedBoardsTable(c);
+    html += MovedTable(c);
+    return html + RefusedTable(c) + "</body></html>\n";
+}

@@ -1,0 +1,114 @@
+// A comparison as a table for a terminal.
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "reports/comparison_reports.h"
+#include "reports/report_format.h"
+#include "text_encoding.h"
+
+namespace {
+
+template <typename Key>
+unsigned long CountOf(const std::map<Key, unsigned long>& counts, Key key) {
+    auto found = counts.find(key);
+    return found == counts.end() ? 0 : found->second;
+}
+
+template <typename Key>
+std::string DistributionRow(const std::string& label, const std::map<Key, unsigned long>& before,
+                            const std::map<Key, unsigned long>& after, Key key, unsigned long total) {
+    unsigned long b = CountOf(before, key), a = CountOf(after, key);
+    return Format("  %-8s %10lu %6.1f%%  %10lu %6.1f%%  %+10ld\n", label.c_str(), b, Share(b, total), a,
+                  Share(a, total), (long)a - (long)b);
+}
+
+std::string TransitionTable(const char* tier, const Transitions& moves, unsigned levels) {
+    if (moves.empty()) return Format("%s transitions: none\n", tier);
+    std::set<unsigned> from, to;
+    for (const auto& move : moves) {
+        from.insert(move.first.first);
+        to.insert(move.first.second);
+    }
+    std::string text = Format("%s transitions (rows: level before, columns: level after, PCs)\n  %6s", tier, "");
+    for (unsigned level = 0; level < levels; ++level)
+        if (to.count(level)) text += Format(" %8u", level);
+    text += "\n";
+    for (unsigned row : from) {
+        text += Format("  %6u", row);
+        for (unsigned column = 0; column < levels; ++column) {
+            if (!to.count(column)) continue;
+            auto found = moves.find({row, column});
+            text += found == moves.end() ? Format(" %8s", ".") : Format(" %8lu", found->second);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+// "DX9C 5->7: 12, 4->6: 3", cut into lines of at most 80 columns, each after `indent`.
+std::string TransitionItems(const char* tier, const Transitions& moves, const std::string& indent) {
+    std::string text, line = indent + tier;
+    bool first = true;
+    for (const auto& move : moves) {
+        std::string item = Format("%s %u->%u: %lu", first ? "" : ",", move.first.first, move.first.second, move.second);
+        if (!first && line.size() + item.size() > 80) {
+            text += line + ",\n";
+            line = indent + "    " + item.substr(2);
+        } else {
+            line += item;
+        }
+        first = false;
+    }
+    return text + line + "\n";
+}
+
+std::string MovedBoardsText(const Comparison& c) {
+    if (c.MovedBoards.empty()) return "";
+    std::vector<std::pair<BoardKey, const MovedBoard*>> boards = MovedBoardsByPcs(c);
+    size_t listed = std::min(boards.size(), c.ListLimit);
+    std::string text = Format("\nMoved PCs by board (the first %zu of %zu boards):\n", listed, boards.size());
+    for (size_t i = 0; i < listed; ++i) {
+        const MovedBoard& board = *boards[i].second;
+        text += Format("  %s %10lu PCs", BoardLabel(boards[i].first).c_str(), board.Pcs) +
+                (board.Name.empty() ? "" : "  " + ShortName(board.Name, 50)) + "\n";
+        if (!board.Dx9Transitions.empty()) text += TransitionItems("DX9C", board.Dx9Transitions, "      ");
+        if (!board.Dx11Transitions.empty()) text += TransitionItems("DX11", board.Dx11Transitions, "      ");
+    }
+    return text;
+}
+
+std::string LevelsText(const Levels& levels) {
+    return Format("return %d, DX9C %u, DX11 %u", levels.Return, levels.Dx9, levels.Dx11);
+}
+
+}  // namespace
+
+std::string ComparisonText(const Comparison& c) {
+    std::string text = Format("Before: %s\nAfter:  %s\n\n", c.BeforeSet.Folder.c_str(), c.AfterSet.Folder.c_str());
+    text += Format("%lu PCs graded, %lu refused; %lu moved (%.1f%%): DX9C %lu up, %lu down; DX11 %lu up, %lu down\n\n",
+                   c.Pcs, c.Refused, c.Moved, Share(c.Moved, c.Pcs), c.Dx9Up, c.Dx9Down, c.Dx11Up, c.Dx11Down);
+    const char* const kHeader = "  %-8s %10s %7s  %10s %7s  %10s\n";
+    text += Format(kHeader, "Return", "before", "", "after", "", "change");
+    for (int code : kReturnCodes)
+        text += DistributionRow(std::to_string(code), c.Before.Return, c.After.Return, code, c.Pcs);
+    text += "\n" + Format(kHeader, "DX9C", "before", "", "after", "", "change");
+    for (unsigned level = 0; level < kDx9Levels; ++level)
+        text += DistributionRow(std::to_string(level), c.Before.Dx9, c.After.Dx9, level, c.Pcs);
+    text += "\n" + Format(kHeader, "DX11", "before", "", "after", "", "change");
+    for (unsigned level = 0; level < kDx11Levels; ++level)
+        text += DistributionRow(std::to_string(level), c.Before.Dx11, c.After.Dx11, level, c.Pcs);
+    text += "\n" + TransitionTable("DX9C", c.Dx9Transitions, kDx9Levels);
+    text += "\n" + TransitionTable("DX11", c.Dx11Transitions, kDx11Levels);
+    text += MovedBoardsText(c);
+    if (!c.FirstMoved.empty()) {
+        text += Format("\nMoved PCs (the first %zu of %lu):\n", c.FirstMoved.size(), c.Moved);
+        for (const MovedPc& pc : c.FirstMoved) {
+            // Ids and lines are outside text shown on a terminal: its controls are escaped.
+            text += "  " + EscapeControlCharacters(pc.Id) + ": " + LevelsText(pc.Before) + " -> " +
+                    LevelsText(pc.After) + "\n";
+            for (const std::string& line : pc.DifferingLines) text += "      " + EscapeControlCharacters(line) + "\n";
+        }
+    }
+    return text;
+}
