@@ -1,24 +1,31 @@
-# How every target of the project is made, in each of the four builds:
+# How every target of the project is made, in each of the four builds (VORN_BUILD, which the
+# presets set):
 #   host     g++ -m32 on Linux, the library over the simulated PC (presets host, tools, bench)
 #   windows  mingw-w64 i686, the real DLL, its programs and the Wine tests (preset win32)
 #   bridge   mingw-w64 x86_64, the 64-bit Vorn.dll that grades through the 32-bit one, and its
 #            Wine tests (preset win64)
 #   fuzz     clang-14 -m32 under libFuzzer (preset fuzz)
 # A folder's CMakeLists.txt lists its sources once and calls these; the build decides the rest.
-if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(VORN_BUILD bridge)
-elseif(WIN32)
-  set(VORN_BUILD windows)
-elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  set(VORN_BUILD fuzz)
-else()
-  set(VORN_BUILD host)
+set(VORN_BUILDS host windows bridge fuzz)
+set(VORN_BUILD "" CACHE STRING "The kind of build: host, windows, bridge or fuzz (set by the presets)")
+set_property(CACHE VORN_BUILD PROPERTY STRINGS ${VORN_BUILDS})
+if(NOT VORN_BUILD IN_LIST VORN_BUILDS)
+  string(REPLACE ";" ", " known "${VORN_BUILDS}")
+  message(FATAL_ERROR "VORN_BUILD is '${VORN_BUILD}', not one of ${known}: configure with a preset (cmake --preset host)")
+endif()
+# The Windows builds need their own compiler: a build of the wrong one would fail far from here.
+if(VORN_BUILD STREQUAL "windows" AND NOT (WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4))
+  message(FATAL_ERROR "VORN_BUILD windows needs the mingw-w64 i686 toolchain (cmake/toolchain-mingw-i686.cmake)")
+elseif(VORN_BUILD STREQUAL "bridge" AND NOT (WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8))
+  message(FATAL_ERROR "VORN_BUILD bridge needs the mingw-w64 x86_64 toolchain (cmake/toolchain-mingw-x86_64.cmake)")
+elseif(VORN_BUILD STREQUAL "fuzz" AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "VORN_BUILD fuzz needs clang (libFuzzer)")
 endif()
 
 option(VORN_SANITIZE "Build host code and tests with ASan and UBSan" ON)
 # The release's host tools are optimised builds without sanitizers (preset tools); the
 # sanitizer builds stay the test builds.
-option(VORN_SHIP_TOOLS "Copy the host tools into dist/host" OFF)
+option(VORN_SHIP_TOOLS "Install the host tools and the sample override file (cmake --install)" OFF)
 
 # Sources are UTF-8. The library's narrow literals are written as GBK (code page 936), the
 # encoding the commentary is read in; the tools' English texts and reports stay UTF-8.
@@ -104,19 +111,13 @@ function(vorn_library name)
   endif()
 endfunction()
 
-# vorn_program(NAME [UTF8_TEXTS] [SHIP] SOURCES ...): a program. SHIP: a host tool of the
-# release, copied into dist/host by the tools preset.
+# vorn_program(NAME [UTF8_TEXTS] SOURCES ...): a program.
 function(vorn_program name)
-  cmake_parse_arguments(ARG "UTF8_TEXTS;SHIP" "" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "UTF8_TEXTS" "" "SOURCES" ${ARGN})
   add_executable(${name})
   vorn_texts(texts ${ARG_UTF8_TEXTS})
   vorn_target_sources(${name} ${texts} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${VORN_GENERATED_DIR})
-  if(ARG_SHIP AND VORN_SHIP_TOOLS)
-    add_custom_command(TARGET ${name} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_SOURCE_DIR}/dist/host
-      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${CMAKE_SOURCE_DIR}/dist/host/${name})
-  endif()
 endfunction()
 
 # vorn_host_tests(NAME [UTF8_TEXTS] SOURCES ...): a GoogleTest program of the host build, its
@@ -128,4 +129,16 @@ function(vorn_host_tests name)
   target_compile_definitions(${name} PRIVATE VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
+
+# vorn_msvc_import_library(MACHINE DEFINITION): Vorn.lib at the top of the build folder, the
+# import library of MSVC's linkers, made from the export definition that made the DLL's own
+# (MACHINE as llvm-dlltool names it: i386, i386:x86-64); its target vorn_msvc_import_library.
+function(vorn_msvc_import_library machine definition)
+  get_filename_component(definition ${definition} ABSOLUTE)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/Vorn.lib
+    COMMAND llvm-dlltool -m ${machine} -d ${definition} -D Vorn.dll -l ${CMAKE_BINARY_DIR}/Vorn.lib
+    DEPENDS ${definition}
+    VERBATIM)
+  add_custom_target(vorn_msvc_import_library ALL DEPENDS ${CMAKE_BINARY_DIR}/Vorn.lib)
 endfunction()

@@ -1,4 +1,5 @@
-# Puts the 64-bit release together in DIST (cmake -P, from the win64 build):
+# Puts the 64-bit release together in DIST (cmake -P, from the win64 build; DIST is its release/,
+# which its tests test and cmake --install copies into dist/win64):
 #   DIST/          FILES: the 64-bit Vorn.dll, its import libraries, vorn.h and Vorn.def
 #   DIST/HOST_FOLDER/  the win32 build's Vorn.dll and vorn-host.exe (as HOST_PROGRAM), which
 #                  the 64-bit library runs to grade
