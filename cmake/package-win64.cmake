@@ -1,10 +1,10 @@
 # Puts the 64-bit release together in DIST (cmake -P, from the win64 build; DIST is its release/,
 # which its tests test and cmake --install copies into dist/win64):
 #   DIST/          FILES: the 64-bit Vorn.dll, its import libraries, vorn.h and Vorn.def
-#   DIST/HOST_FOLDER/  the win32 build's Vorn.dll and vorn-host.exe (as HOST_PROGRAM), which
+#   DIST/HELPER_FOLDER/  the win32 build's Vorn.dll and vorn-host.exe (as HELPER_PROGRAM), which
 #                  the 64-bit library runs to grade
 # The release holds these files and no others.
-foreach(variable DIST WIN32_BUILD HOST_FOLDER HOST_PROGRAM FILES)
+foreach(variable DIST WIN32_BUILD HELPER_FOLDER HELPER_PROGRAM FILES)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "package-win64: ${variable} is not given")
   endif()
@@ -17,7 +17,7 @@ foreach(file ${grading})
 endforeach()
 
 file(REMOVE_RECURSE ${DIST})
-file(MAKE_DIRECTORY ${DIST}/${HOST_FOLDER})
+file(MAKE_DIRECTORY ${DIST}/${HELPER_FOLDER})
 file(COPY ${FILES} DESTINATION ${DIST})
-file(COPY ${WIN32_BUILD}/Vorn.dll DESTINATION ${DIST}/${HOST_FOLDER})
-file(COPY_FILE ${WIN32_BUILD}/vorn-host.exe ${DIST}/${HOST_FOLDER}/${HOST_PROGRAM})
+file(COPY ${WIN32_BUILD}/Vorn.dll DESTINATION ${DIST}/${HELPER_FOLDER})
+file(COPY_FILE ${WIN32_BUILD}/vorn-host.exe ${DIST}/${HELPER_FOLDER}/${HELPER_PROGRAM})

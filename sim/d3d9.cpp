@@ -38,7 +38,7 @@ void AnswerGinfRequest(const unsigned char* block) {
     bool inputOk = command == 0 ? (inputSize == 0 && inputAddress == 0) : (inputSize == 4 && inputAddress != 0);
     if (!inputOk || outputSize != 4 || statusAddress == 0 || outputAddress == 0) return;
     if (command != 0 && ReadWord(reinterpret_cast<const unsigned char*>((uintptr_t)inputAddress), 0) != 0) return;
-    const GinfAnswer& answer = Current().D3D9.Ginf.Commands[command];
+    const machine::GinfAnswer& answer = Current().D3D9.Ginf.Commands[command];
     if (!answer.Answered) return;
     WriteAt(statusAddress, (uint32_t)answer.Status);
     if (SUCCEEDED(answer.Status) && answer.WritesValue) WriteAt(outputAddress, answer.Value);
@@ -110,7 +110,7 @@ class Direct3D : public ComObject<IDirect3D9> {
 public:
     HRESULT GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDENTIFIER9* identifier) override {
         detail::RecordCall("IDirect3D9::GetAdapterIdentifier");
-        const Direct3D9& d3d = Current().D3D9;
+        const machine::Direct3D9& d3d = Current().D3D9;
         if (adapter != 0 || identifier == nullptr) return kInvalidCall;
         if (FAILED(d3d.IdentifierResult)) return d3d.IdentifierResult;
         std::memset(identifier, 0, sizeof *identifier);
@@ -142,7 +142,7 @@ public:
         if (device == nullptr) return kInvalidCall;
         *device = nullptr;
         if (adapter != 0 || parameters == nullptr) return kInvalidCall;
-        const Direct3D9& d3d = Current().D3D9;
+        const machine::Direct3D9& d3d = Current().D3D9;
         if (FAILED(d3d.CreateDeviceResult)) return d3d.CreateDeviceResult;
         if ((behaviorFlags & D3DCREATE_FPU_PRESERVE) == 0) SetX87ControlWord(Direct3DControlWord(X87ControlWord()));
         if (d3d.DriverSetsFlushToZero) SetMxcsr(Mxcsr() | kMxcsrFlushToZero | kMxcsrDenormalsAreZero);

@@ -26,7 +26,7 @@ public:
         if (caps->dwCaps != (DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM) || caps->dwCaps2 != 0 || caps->dwCaps3 != 0 ||
             caps->dwCaps4 != 0)
             return kInvalidCaps;
-        const DirectDraw& ddraw = Current().DDraw;
+        const machine::DirectDraw& ddraw = Current().DDraw;
         if (FAILED(ddraw.VidMemResult)) return ddraw.VidMemResult;
         if (total != nullptr) *total = ddraw.TotalLocalBytes;
         if (free != nullptr) *free = ddraw.FreeLocalBytes;
@@ -57,8 +57,8 @@ public:
 HRESULT WINAPI DirectDrawEnumerateExASim(LPDDENUMCALLBACKEXA callback, LPVOID context, DWORD flags) {
     detail::RecordCall("DirectDrawEnumerateExA");
     if (callback == nullptr) return kInvalidParams;
-    const std::vector<DirectDrawDevice> devices = Current().DDraw.Devices;
-    for (const DirectDrawDevice& device : devices) {
+    const std::vector<machine::DirectDrawDevice> devices = Current().DDraw.Devices;
+    for (const machine::DirectDrawDevice& device : devices) {
         if (device.HasGuid && (flags & DDENUM_ATTACHEDSECONDARYDEVICES) == 0) continue;
         GUID guid = device.Guid;
         std::string description = device.Description;

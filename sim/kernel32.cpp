@@ -18,7 +18,7 @@ void WINAPI GetSystemInfo(LPSYSTEM_INFO info) {
 }
 
 BOOL WINAPI GlobalMemoryStatusEx(LPMEMORYSTATUSEX status) {
-    const sim::Kernel32& kernel = sim::Current().Kernel;
+    const machine::Kernel32& kernel = sim::Current().Kernel;
     sim::detail::RecordCall("GlobalMemoryStatusEx");
     if (status == nullptr || status->dwLength != sizeof(MEMORYSTATUSEX) || !kernel.MemoryStatusResult) {
         sim::detail::SetLastError(ERROR_INVALID_PARAMETER);
@@ -36,7 +36,7 @@ BOOL WINAPI GlobalMemoryStatusEx(LPMEMORYSTATUSEX status) {
 }
 
 BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
-    const sim::Kernel32& kernel = sim::Current().Kernel;
+    const machine::Kernel32& kernel = sim::Current().Kernel;
     ++sim::detail::MutableTrace().VersionExCalls;
     sim::detail::RecordCall("GetVersionExA");
     if (info == nullptr || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA) || !kernel.VersionExResult) {
@@ -74,7 +74,7 @@ namespace sim {
 // Answers as Windows does: too small a buffer gets ERROR_INSUFFICIENT_BUFFER and the length
 // needed. A machine may make that length keep growing, or never be enough.
 BOOL WINAPI GetLogicalProcessorInformationSim(PSYSTEM_LOGICAL_PROCESSOR_INFORMATION buffer, DWORD* length) {
-    const LogicalProcessorInformation& info = Current().Kernel.ProcessorInformation;
+    const machine::LogicalProcessorInformation& info = Current().Kernel.ProcessorInformation;
     int call = ++detail::MutableTrace().LogicalProcessorInformationCalls;
     detail::RecordCall("GetLogicalProcessorInformation");
     if (length == nullptr) {
@@ -110,7 +110,7 @@ BOOL WINAPI GetLogicalProcessorInformationSim(PSYSTEM_LOGICAL_PROCESSOR_INFORMAT
 }
 
 BOOL WINAPI IsWow64ProcessSim(HANDLE process, BOOL* wow64) {
-    const Kernel32& kernel = Current().Kernel;
+    const machine::Kernel32& kernel = Current().Kernel;
     ++detail::MutableTrace().IsWow64ProcessCalls;
     detail::RecordCall("IsWow64Process");
     if (process == nullptr || wow64 == nullptr || !kernel.IsWow64ProcessResult) {

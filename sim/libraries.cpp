@@ -25,7 +25,7 @@ const ModuleInfo kModules[ModuleCount] = {
 int g_references[ModuleCount] = {};
 
 bool Installed(int module) {
-    const Machine& machine = Current();
+    const machine::Machine& machine = Current();
     switch (module) {
         case ModuleKernel32: return true;
         case ModuleD3d9: return machine.D3D9.DllPresent;
@@ -95,7 +95,7 @@ void ForgetLoadedLibraries() {
 }
 
 FARPROC LookUpExport(int module, const char* name) {
-    const Machine& machine = Current();
+    const machine::Machine& machine = Current();
     switch (module) {
         case ModuleKernel32:
             if (std::strcmp(name, "GetLogicalProcessorInformation") == 0 &&

@@ -14,7 +14,7 @@ const NvAPI_Status kInvalidArgument = -5;            // NVAPI_INVALID_ARGUMENT
 const NvAPI_Status kExpectedPhysicalGpuHandle = -101;  // NVAPI_EXPECTED_PHYSICAL_GPU_HANDLE
 const uintptr_t kFirstGpuHandle = 0x00d10000u;
 
-const Nvapi& Driver() { return Current().NvidiaDriver; }
+const machine::Nvapi& Driver() { return Current().NvidiaDriver; }
 
 uint32_t EnumeratedGpus() {
     return std::min<uint32_t>(Driver().GpuCount.Value, NVAPI_MAX_PHYSICAL_GPUS);
@@ -32,7 +32,7 @@ int GpuIndex(NvPhysicalGpuHandle handle) {
 }
 
 // Answers a one-value query: the first GPU from the machine's answer, later ones from OtherGpus.
-NvAPI_Status AnswerValue(NvPhysicalGpuHandle gpu, uint32_t* value, const NvapiAnswer& first, uint32_t other) {
+NvAPI_Status AnswerValue(NvPhysicalGpuHandle gpu, uint32_t* value, const machine::NvapiAnswer& first, uint32_t other) {
     int index = GpuIndex(gpu);
     if (index < 0) return kExpectedPhysicalGpuHandle;
     if (value == nullptr) return kInvalidArgument;

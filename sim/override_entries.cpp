@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-#include "profile_index.h"
+#include "override_file_index.h"
 
 namespace sim {
 
@@ -106,7 +106,7 @@ std::string DefaultSaid(const ReadSection& section) {
 std::vector<ProfileFileWarning> OverrideEntryWarnings(const OverrideFileName& file, const std::string& text,
                                                       bool linesBeforeAnySection) {
     std::vector<ProfileFileWarning> warnings;
-    ProfileIndex index(text);
+    OverrideFileIndex index(text);
     std::map<std::string, int> sectionLines;                    // the first line of each section name
     std::map<std::pair<std::string, std::string>, int> keyLines;  // the first line of each key in it
     bool beforeAnySection = true, searched = false;

@@ -1,13 +1,13 @@
 // The entries of an override file that the players' PCs read otherwise than they look: a
 // value the library takes otherwise than it is written, a section or key it never asks for,
 // an entry that a first one of its name hides. Judged from the platform's own reading of the
-// file (profile_index.h), so that what is said is what GetPrivateProfileIntA answers.
+// file (override_file_index.h), so that what is said is what GetPrivateProfileIntA answers.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "profile_text.h"
+#include "override_file_text.h"
 
 namespace sim {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "profile_text.h"
+#include "override_file_text.h"
 
 namespace sim {
 

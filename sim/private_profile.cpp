@@ -3,7 +3,7 @@
 // tests/data/profile_cases.txt):
 // - the file is found in its folder whatever the case of its name, and only a file is read
 //   (nothing that could keep the caller waiting, as a FIFO would);
-// - the file's bytes become the text the ANSI functions see as profile_text.h says: UTF-16LE
+// - the file's bytes become the text the ANSI functions see as override_file_text.h says: UTF-16LE
 //   with its byte order mark is converted to code page 936; no other mark is recognised;
 // - a line ends at any carriage return or line feed;
 // - blanks around lines, names and values are dropped, in the file and in the names asked for;
@@ -14,7 +14,7 @@
 // - one pair of matching quotes is taken off, at most 29 characters of the value are read,
 //   and the number is read with an optional sign and the lower-case prefixes 0x, 0o and 0b,
 //   stopping at the first other character and wrapping modulo 2^32.
-// A file is read once into a ProfileIndex for each content it has: override files held in
+// A file is read once into an OverrideFileIndex for each content it has: override files held in
 // memory when their set is put in use, files on disk at each call (a changed file is read
 // again).
 #include <list>
@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "override_folder.h"
-#include "profile_index.h"
-#include "profile_text.h"
+#include "override_file_index.h"
+#include "override_file_text.h"
 #include "sim.h"
 
 namespace {
@@ -44,14 +44,14 @@ bool ReadWholeFile(const char* fileName, std::string* bytes) {
 // override file once. A few entries cover the files of the two sets a comparison grades.
 class IndexCache {
   public:
-    std::shared_ptr<const sim::ProfileIndex> Of(const std::string& bytes) {
+    std::shared_ptr<const sim::OverrideFileIndex> Of(const std::string& bytes) {
         std::lock_guard<std::mutex> lock(mutex_);
         for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
             if (entry->first != bytes) continue;
             entries_.splice(entries_.begin(), entries_, entry);
             return entries_.front().second;
         }
-        auto index = std::make_shared<const sim::ProfileIndex>(sim::ProfileTextOfFile(bytes));
+        auto index = std::make_shared<const sim::OverrideFileIndex>(sim::OverrideFileText(bytes));
         entries_.emplace_front(bytes, index);
         if (entries_.size() > kEntries) entries_.pop_back();
         return index;
@@ -60,7 +60,7 @@ class IndexCache {
   private:
     static const size_t kEntries = 8;
     std::mutex mutex_;
-    std::list<std::pair<std::string, std::shared_ptr<const sim::ProfileIndex>>> entries_;
+    std::list<std::pair<std::string, std::shared_ptr<const sim::OverrideFileIndex>>> entries_;
 };
 
 IndexCache& Cache() {
@@ -69,7 +69,7 @@ IndexCache& Cache() {
 }
 
 // An index for each file of the held set in use, made when the set was put in use.
-std::vector<std::pair<std::string, std::shared_ptr<const sim::ProfileIndex>>> g_heldIndexes;
+std::vector<std::pair<std::string, std::shared_ptr<const sim::OverrideFileIndex>>> g_heldIndexes;
 
 }  // namespace
 
@@ -88,7 +88,7 @@ void ReadOverrideFiles(const OverrideFiles* files) {
 namespace {
 
 // The file as the profile functions see it now: the held set's, or the one on disk.
-std::shared_ptr<const sim::ProfileIndex> IndexOfFile(const char* fileName) {
+std::shared_ptr<const sim::OverrideFileIndex> IndexOfFile(const char* fileName) {
     if (sim::detail::OverrideFilesInUse() != nullptr) {
         for (const auto& held : g_heldIndexes)
             if (held.first == fileName) return held.second;
@@ -106,14 +106,14 @@ UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, 
     sim::detail::MutableTrace().ProfileReads.push_back(read);
     sim::detail::RecordCall("GetPrivateProfileIntA", read.c_str(), std::to_string(defaultValue).c_str());
     if (section == nullptr || key == nullptr || fileName == nullptr) return (UINT)defaultValue;
-    std::shared_ptr<const sim::ProfileIndex> index = IndexOfFile(fileName);
+    std::shared_ptr<const sim::OverrideFileIndex> index = IndexOfFile(fileName);
     return index ? index->Int(section, key, defaultValue) : (UINT)defaultValue;
 }
 
 namespace sim {
 
 bool ProfileFileAnswers(const char* fileName, const char* section, const char* key) {
-    std::shared_ptr<const ProfileIndex> index = IndexOfFile(fileName);
+    std::shared_ptr<const OverrideFileIndex> index = IndexOfFile(fileName);
     UINT number;
     return index && index->Find(section, key, &number);
 }

@@ -16,7 +16,7 @@ struct OpenKey {
 bool KeyExists(const std::string& path) {
     for (const std::string& key : Current().Reg.Keys)
         if (strcasecmp(key.c_str(), path.c_str()) == 0) return true;
-    for (const RegistryValue& value : Current().Reg.Values)
+    for (const machine::RegistryValue& value : Current().Reg.Values)
         if (strcasecmp(value.Key.c_str(), path.c_str()) == 0) return true;
     return false;
 }
@@ -76,7 +76,7 @@ LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWO
     if (data != nullptr && dataSize == nullptr) return ERROR_INVALID_PARAMETER;
     const std::string& path = reinterpret_cast<sim::OpenKey*>(key)->Path;
     const char* name = valueName ? valueName : "";
-    for (const sim::RegistryValue& value : sim::Current().Reg.Values) {
+    for (const machine::RegistryValue& value : sim::Current().Reg.Values) {
         if (strcasecmp(value.Key.c_str(), path.c_str()) != 0 || strcasecmp(value.Name.c_str(), name) != 0) continue;
         DWORD size = (DWORD)value.Data.size();
         if (type) *type = value.Type;

@@ -10,8 +10,8 @@
 namespace sim {
 
 // Replaces the simulated PC and forgets all output, counters and traces of the last one.
-void Install(const Machine& machine);
-Machine& Current();
+void Install(const machine::Machine& machine);
+machine::Machine& Current();
 
 // Settings of the process that survive Install, for tools that grade many PCs in a row.
 // Whether VornPrint formats the commentary at all: grading that wants only the levels skips

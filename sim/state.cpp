@@ -5,7 +5,7 @@
 
 namespace sim {
 namespace {
-Machine g_machine;
+machine::Machine g_machine;
 std::string g_output;
 Trace g_trace;
 int g_liveObjects = 0;
@@ -39,7 +39,7 @@ void RecordCall(const char* name, const char* argument, const char* second) {
 int LoadedLibraryReferences();  // libraries.cpp
 void ForgetLoadedLibraries();    // libraries.cpp
 
-void Install(const Machine& machine) {
+void Install(const machine::Machine& machine) {
     g_machine = machine;
     g_output.clear();
     g_trace = Trace();
@@ -49,7 +49,7 @@ void Install(const Machine& machine) {
     ForgetLoadedLibraries();
 }
 
-Machine& Current() { return g_machine; }
+machine::Machine& Current() { return g_machine; }
 const std::string& Output() { return g_output; }
 
 std::string TakeOutput() {

@@ -15,4 +15,4 @@ PcAnswers CaptureThisPc();
 
 // The machine a profile would describe for these answers. Where a failing query still left
 // an answer that the probe reads without looking at the status, that answer is what is kept.
-sim::Machine MachineOfAnswers(const PcAnswers& answers);
+machine::Machine MachineOfAnswers(const PcAnswers& answers);

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "capture.h"
-#include "field_values.h"
-#include "profile_values.h"
+#include "value_text.h"
+#include "pc_values.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ void DescribeWindows(const PcAnswers& answers, Profile& profile) {
 
 }  // namespace
 
-sim::Machine MachineOfAnswers(const PcAnswers& answers) {
+machine::Machine MachineOfAnswers(const PcAnswers& answers) {
     Profile profile;
     DescribeDirect3D(answers, profile);
     DescribeDirectDraw(answers.VideoMemory, profile);

@@ -10,7 +10,7 @@
 
 #include "platform.h"
 
-namespace sim {
+namespace machine {
 
 struct RegistryValue {
     std::string Key;   // path under HKEY_LOCAL_MACHINE, e.g. "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion"
@@ -159,4 +159,4 @@ void SetRegistryString(Machine& machine, const std::string& key, const std::stri
 void SetRegistryRaw(Machine& machine, const std::string& key, const std::string& name, DWORD type,
                     const std::vector<unsigned char>& data);
 
-}  // namespace sim
+}  // namespace machine

@@ -4,7 +4,7 @@
 
 #include <strings.h>
 
-namespace sim {
+namespace machine {
 
 const char* const kProcessorKey = "HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
 const char* const kVersionKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
@@ -34,4 +34,4 @@ void SetRegistryString(Machine& machine, const std::string& key, const std::stri
     SetRegistryRaw(machine, key, name, REG_SZ, bytes);
 }
 
-}  // namespace sim
+}  // namespace machine

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "field_values.h"
-#include "profile_values.h"
+#include "value_text.h"
+#include "pc_values.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void AppendValue(std::string& out, const FieldType& type, const FieldValue& valu
     else AppendJsonString(out, written ? text : "");
 }
 
-std::string WriteLine(const std::string* id, const sim::Machine& machine) {
+std::string WriteLine(const std::string* id, const machine::Machine& machine) {
     ProfileValues values = DescribeMachine(machine);
     std::string line = "{";
     if (id != nullptr) {
@@ -58,6 +58,6 @@ void AppendJsonString(std::string& out, const std::string& text) {
     out += '"';
 }
 
-std::string WriteJsonLine(const std::string& id, const sim::Machine& machine) { return WriteLine(&id, machine); }
+std::string WriteJsonLine(const std::string& id, const machine::Machine& machine) { return WriteLine(&id, machine); }
 
-std::string WriteJsonLineWithoutId(const sim::Machine& machine) { return WriteLine(nullptr, machine); }
+std::string WriteJsonLineWithoutId(const machine::Machine& machine) { return WriteLine(nullptr, machine); }

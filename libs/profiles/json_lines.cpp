@@ -5,9 +5,9 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
-#include "field_values.h"
+#include "value_text.h"
 #include "json_pc.h"
-#include "profile_values.h"
+#include "pc_values.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Machine profiles as JSON Lines, one PC a line, the shape a telemetry pipeline exports:
 //   {"id": "pc-000123", "Direct3D9": {"VendorId": "0x10de", "DeviceId": 5058}, "NVAPI": {...}}
-// Sections and keys are those of the INI profile (profile.h) and match without regard to
+// Sections and keys are those of the INI profile (ini_profile.h) and match without regard to
 // case, as there. A value is a JSON number, read as the same characters in an INI value
 // would be (so only integers fit), or a JSON string holding exactly what the INI value would
 // hold ("0x10de", "ok", a text, a text in quotes); an absent section or key means what it
@@ -16,12 +16,12 @@
 #include <string>
 
 #include "bounded_lines.h"
-#include "profile.h"
+#include "ini_profile.h"
 
 struct PcReading {
     bool Ok = false;
     std::string Id;        // when Ok: the line's id, or FILE:LINE
-    sim::Machine Machine;  // when Ok
+    machine::Machine Machine;  // when Ok
     ProfileError Error;    // when not Ok
 };
 
@@ -49,10 +49,10 @@ PcReading ParseJsonLine(const std::string& fileName, unsigned lineNumber, const 
 
 // The line (without a line break) that reads back as the machine with that id (UTF-8), for
 // a machine that a profile describes, as WriteIniProfile.
-std::string WriteJsonLine(const std::string& id, const sim::Machine& machine);
+std::string WriteJsonLine(const std::string& id, const machine::Machine& machine);
 
 // A JSON string of `text` (UTF-8) at the end of `out`, control characters escaped.
 void AppendJsonString(std::string& out, const std::string& text);
 
 // The same line without an id, which a reader then names FILE:LINE.
-std::string WriteJsonLineWithoutId(const sim::Machine& machine);
+std::string WriteJsonLineWithoutId(const machine::Machine& machine);

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "field_values.h"
+#include "value_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "profile_values.h"
+#include "pc_values.h"
 
 enum class JsonType { Object, String, Number, Other };
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "json_lines.h"
-#include "profile.h"
+#include "ini_profile.h"
 #include "standard_options.h"
 
 namespace {

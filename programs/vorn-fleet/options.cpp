@@ -55,7 +55,7 @@ bool ReadCount(const char* text, long low, long high, long* value) {
 
 // What is wrong with `argument`, which no option of `command` took; `value` is what follows it,
 // or nullptr.
-std::string Unread(const std::string& command, const std::string& argument, const char* value) {
+std::string WhyArgumentRefused(const std::string& command, const std::string& argument, const char* value) {
     struct Option {
         const char* Name;
         std::string Value;  // what it takes, "" for nothing
@@ -155,7 +155,7 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options, std::string* why)
         } else if (argument == "-" || (!argument.empty() && argument[0] != '-')) {
             options->Inputs.push_back(argument);
         } else {
-            return (*why = Unread(command, argument, hasValue ? argv[i + 1] : nullptr), false);
+            return (*why = WhyArgumentRefused(command, argument, hasValue ? argv[i + 1] : nullptr), false);
         }
     }
     if (options->Inputs.empty()) return (*why = merge ? "no REPORT" : "no INPUT", false);

@@ -10,8 +10,8 @@
 
 #include "explain.h"
 #include "override_folder.h"
-#include "profile.h"
-#include "profile_text.h"
+#include "ini_profile.h"
+#include "override_file_text.h"
 #include "result_line.h"
 #include "sha256_hex.h"
 #include "sim.h"

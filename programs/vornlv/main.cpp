@@ -14,7 +14,7 @@
 #include "json_lines.h"
 #include "options.h"
 #include "output_file.h"
-#include "profile.h"
+#include "ini_profile.h"
 #include "result_line.h"
 #include "text_encoding.h"
 #include "standard_options.h"
@@ -69,7 +69,7 @@ std::string Utf8OfArgument(const std::string& argument) {
 }
 
 std::string JsonLineOfThisPc(const VornlvOptions& options) {
-    sim::Machine machine = MachineOfAnswers(CaptureThisPc());
+    machine::Machine machine = MachineOfAnswers(CaptureThisPc());
     return options.IdGiven ? WriteJsonLine(Utf8OfArgument(options.Id), machine) : WriteJsonLineWithoutId(machine);
 }
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "profile.h"
+#include "ini_profile.h"
 #include "sim.h"
 #include "vorn.h"
 

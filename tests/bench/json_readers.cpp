@@ -20,14 +20,14 @@
 
 #include "json_lines.h"
 #include "json_pc.h"
-#include "profile.h"
-#include "profile_values.h"
+#include "ini_profile.h"
+#include "pc_values.h"
 
 namespace {
 
 // Every example profile, each copy a little different so that no two lines are the same.
 std::vector<std::string> Population(const std::string& examples, size_t count) {
-    std::vector<sim::Machine> models;
+    std::vector<machine::Machine> models;
     for (const auto& entry : std::filesystem::directory_iterator(examples)) {
         if (entry.path().extension() != ".ini") continue;
         ProfileReading reading = ReadProfile(entry.path().string());
@@ -35,7 +35,7 @@ std::vector<std::string> Population(const std::string& examples, size_t count) {
     }
     std::vector<std::string> lines;
     for (size_t i = 0; i < count && !models.empty(); ++i) {
-        sim::Machine machine = models[i % models.size()];
+        machine::Machine machine = models[i % models.size()];
         machine.D3D9.DeviceId = (DWORD)(i & 0xFFFF);
         machine.Kernel.TotalPhysBytes += i << 20;
         char id[32];

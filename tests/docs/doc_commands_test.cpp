@@ -41,7 +41,7 @@ std::vector<fs::path> Documents() {
 }
 
 // What a checkout holds after scripts/build beside its sources (of which the commands read
-// examples/ and overrides/), made of this build's programs.
+// examples/), made of this build's programs.
 struct ReleaseFile {
     std::string Path;
     std::string Built;
@@ -57,7 +57,7 @@ const ReleaseFile kReleaseFiles[] = {
 };
 
 void LayCheckout(const fs::path& root) {
-    for (const char* folder : {"examples", "overrides"})
+    for (const char* folder : {"examples"})
         fs::copy(kSource / folder, root / folder, fs::copy_options::recursive);
     for (const ReleaseFile& file : kReleaseFiles) {
         fs::create_directories((root / file.Path).parent_path());
@@ -67,7 +67,7 @@ void LayCheckout(const fs::path& root) {
 }
 
 // What a reader's commands may not touch: every entry of the checkout but build/ and dist/,
-// which git ignores, each path ("examples/", "examples/a.ini") with what it holds (a file's
+// which git ignores, each path ("examples/", "examples/pcs/a.ini") with what it holds (a file's
 // bytes, a link's target).
 std::map<std::string, std::string> TrackedPart(const fs::path& root) {
     std::map<std::string, std::string> entries;
@@ -324,7 +324,7 @@ std::set<std::string> Subfolders(const std::string& folder) {
     char buffer[65536];
     for (size_t got; (got = fread(buffer, 1, sizeof buffer, files)) > 0;) listed.append(buffer, got);
     EXPECT_EQ(pclose(files), 0) << command << ": the checkout is a git clone";
-    const std::string prefix = folder.empty() ? "" : folder;  // "src/", or "" for the top
+    const std::string prefix = folder.empty() ? "" : folder;  // "core/", or "" for the top
     for (size_t start = 0, end; (end = listed.find('\0', start)) != std::string::npos; start = end + 1) {
         std::string path = listed.substr(start, end - start);
         if (path.compare(0, prefix.size(), prefix) != 0) continue;

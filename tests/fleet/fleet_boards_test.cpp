@@ -7,7 +7,7 @@
 #include "fleet_runner.h"
 #include "grading/route_table.h"
 #include "json_lines.h"
-#include "profile.h"
+#include "ini_profile.h"
 #include "tallies/board_tally.h"
 #include "tallies/comparison.h"
 #include "text_encoding.h"
@@ -186,9 +186,9 @@ protected:
             "{\"id\":\"amd-without-ginf\",\"Direct3D9\":{\"VendorId\":\"0x1002\",\"DeviceId\":\"0x68B8\"},"
             "\"DirectDraw\":{\"LocalVideoMemoryBytes\":1073741824},"
             "\"Windows\":{\"CurrentMajorVersionNumber\":10,\"CurrentMinorVersionNumber\":0}}\n";
-        ProfileReading gtx970 = ReadProfile(std::string(VORN_SOURCE_DIR) + "/examples/gtx970-i7-4790k-win10-64.ini");
+        ProfileReading gtx970 = ReadProfile(std::string(VORN_SOURCE_DIR) + "/examples/pcs/gtx970-i7-4790k-win10-64.ini");
         EXPECT_TRUE(gtx970.Ok);
-        sim::Machine kepler = gtx970.Machine;
+        machine::Machine kepler = gtx970.Machine;
         kepler.D3D9.DeviceId = 0x1180;
         std::string lines = amd;
         for (const char* name : {"GTX 680 OEM", "GeForce GTX 680", "GeForce GTX 680"}) {
@@ -204,7 +204,7 @@ protected:
     }
 
     std::string Inputs() const {
-        return Quoted(std::string(VORN_SOURCE_DIR) + "/examples") + " " + Quoted(Folder("extra.jsonl"));
+        return Quoted(std::string(VORN_SOURCE_DIR) + "/examples/pcs") + " " + Quoted(Folder("extra.jsonl"));
     }
 };
 
@@ -422,7 +422,7 @@ TEST_F(FleetBoards, TheDatabaseNamesWhatItCan) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Database);
         Outcome run = Fleet("boards --json --dir " + Quoted(Folder("none")) + " --pci-ids " + Quoted(c.Database) + " " +
-                            Quoted(std::string(VORN_SOURCE_DIR) + "/examples/gtx285-core2-q9550-win7-64.ini"));
+                            Quoted(std::string(VORN_SOURCE_DIR) + "/examples/pcs/gtx285-core2-q9550-win7-64.ini"));
         EXPECT_EQ(run.ExitCode, c.ExitCode);
         EXPECT_EQ(run.Err, c.Err);
         if (c.ExitCode != 0) continue;

@@ -5,7 +5,7 @@
 
 #include "fleet_runner.h"
 #include "json_lines.h"
-#include "profile.h"
+#include "ini_profile.h"
 #include "tallies/comparison.h"
 
 namespace {
@@ -127,7 +127,7 @@ TEST_F(FleetCompare, OnePcDownAndOneLineRefused) {
     WriteAll(Folder("cap") / "Tolkgameset.ini", "[BV]\n8gmax=3\n");
     WriteAll(Folder("more.jsonl"), "{\"id\":\"bare\"}\nnot a PC\n");
     std::string sets = " --before " + Quoted(Folder("none")) + " --after " + Quoted(Folder("cap")) + " ";
-    std::string rx580 = Quoted(std::string(VORN_SOURCE_DIR) + "/examples/rx580-8gb-i5-6600k-win10-64.ini");
+    std::string rx580 = Quoted(std::string(VORN_SOURCE_DIR) + "/examples/pcs/rx580-8gb-i5-6600k-win10-64.ini");
 
     Outcome one = Fleet("compare --json" + sets + rx580);
     ASSERT_EQ(one.ExitCode, 0) << one.Err;
@@ -179,7 +179,7 @@ TEST_F(FleetCompare, OnePcDownAndOneLineRefused) {
 TEST_F(FleetCompare, ControlCharactersOfAnIdReachNoTerminal) {
     fs::create_directory(Folder("cap"));
     WriteAll(Folder("cap") / "Tolkgameset.ini", "[BV]\n8gmax=3\n");
-    ProfileReading rx580 = ReadProfile(std::string(VORN_SOURCE_DIR) + "/examples/rx580-8gb-i5-6600k-win10-64.ini");
+    ProfileReading rx580 = ReadProfile(std::string(VORN_SOURCE_DIR) + "/examples/pcs/rx580-8gb-i5-6600k-win10-64.ini");
     ASSERT_TRUE(rx580.Ok);
     WriteAll(Folder("bell.jsonl"), WriteJsonLine("\abell\x1b[31mred\x7f", rx580.Machine));
 
@@ -245,7 +245,7 @@ TEST_F(FleetCompare, MovedPcsByBoardOfTheExamples) {
     WriteAll(Folder("pci.ids"), "10de  NVIDIA Corporation\n\t05e3  GT200b [GeForce GTX 285]\n");
     std::string arguments = "--pci-ids " + Quoted(Folder("pci.ids")) + " --before " + Quoted(Folder("none")) +
                             " --after " + Quoted(Folder("after")) + " --html " + Quoted(Folder("page.html")) + " " +
-                            Quoted(std::string(VORN_SOURCE_DIR) + "/examples");
+                            Quoted(std::string(VORN_SOURCE_DIR) + "/examples/pcs");
     Outcome text = Fleet("compare " + arguments);
     ASSERT_EQ(text.ExitCode, 0) << text.Err;
     EXPECT_NE(text.Out.find("\n\nMoved PCs by board (the first 3 of 3 boards):\n"

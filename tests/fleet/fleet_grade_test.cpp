@@ -5,7 +5,7 @@
 
 #include "fleet_runner.h"
 #include "json_lines.h"
-#include "profile.h"
+#include "ini_profile.h"
 
 namespace {
 
@@ -52,10 +52,10 @@ protected:
     }
 };
 
-// The checkout's example override sets (overrides/) move the examples their comments name, as
+// The checkout's example override sets (examples/overrides/) move the examples their comments name, as
 // the documentation says, and no other: the defaults move none.
 TEST_F(FleetGrade, TheExampleOverrideSetsMoveOnlyTheExamplesTheyName) {
-    const std::string examples = std::string(VORN_SOURCE_DIR) + "/examples";
+    const std::string examples = std::string(VORN_SOURCE_DIR) + "/examples/pcs";
     Outcome without = Fleet("grade --dir " + Quoted(Folder("none")) + " " + Quoted(examples));
     ASSERT_EQ(without.ExitCode, 0) << without.Err;
     struct Case {
@@ -68,7 +68,7 @@ TEST_F(FleetGrade, TheExampleOverrideSetsMoveOnlyTheExamplesTheyName) {
         {"lower-8gb-cap", {{"rx580-8gb-i5-6600k-win10-64.ini", "3 10 3"}}},
     };
     for (const Case& c : cases) {
-        const std::string folder = std::string(VORN_SOURCE_DIR) + "/overrides/" + c.Set;
+        const std::string folder = std::string(VORN_SOURCE_DIR) + "/examples/overrides/" + c.Set;
         Outcome with = Fleet("grade --dir " + Quoted(folder) + " " + Quoted(examples));
         EXPECT_EQ(with.ExitCode, 0) << c.Set << ": " << with.Err;
         EXPECT_EQ(with.Err, "") << c.Set;
@@ -90,7 +90,7 @@ TEST_F(FleetGrade, TheExampleOverrideSetsMoveOnlyTheExamplesTheyName) {
 TEST_F(FleetGrade, EveryExampleGradesAsVornSimGradesItAndAsItsPinnedResult) {
     std::vector<std::string> examples = Examples();
     ASSERT_GE(examples.size(), 10u);
-    Outcome fleet = Fleet("grade --dir " + Quoted(Folder("none")) + " " + std::string(VORN_SOURCE_DIR) + "/examples");
+    Outcome fleet = Fleet("grade --dir " + Quoted(Folder("none")) + " " + std::string(VORN_SOURCE_DIR) + "/examples/pcs");
     ASSERT_EQ(fleet.ExitCode, 0) << fleet.Err;
     std::vector<std::string> lines = Lines(fleet.Out);
     ASSERT_EQ(lines.size(), examples.size());

@@ -9,7 +9,7 @@ namespace {
 
 using namespace fleet_test;
 
-const char kRx580[] = "/examples/rx580-8gb-i5-6600k-win10-64.ini";
+const char kRx580[] = "/examples/pcs/rx580-8gb-i5-6600k-win10-64.ini";
 
 class FleetSurroundings : public FleetTest {
 protected:

@@ -14,8 +14,8 @@ namespace {
 
 using namespace fleet_test;
 
-const char kLaptop[] = "/examples/intel-hd4600-laptop-i7-4710hq-win81-64.ini";  // board 8086:0416
-const char kRx580[] = "/examples/rx580-8gb-i5-6600k-win10-64.ini";              // 8 GB, 64-bit Windows 10
+const char kLaptop[] = "/examples/pcs/intel-hd4600-laptop-i7-4710hq-win81-64.ini";  // board 8086:0416
+const char kRx580[] = "/examples/pcs/rx580-8gb-i5-6600k-win10-64.ini";              // 8 GB, 64-bit Windows 10
 
 std::string Utf16Le(const std::string& ascii, bool withMark) {
     std::string bytes = withMark ? "\xFF\xFE" : "";

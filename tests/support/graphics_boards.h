@@ -13,11 +13,11 @@ namespace graphics_boards {
 const char* const kBoardFile = ".\\evalPerformance.ini";
 
 // An NVIDIA board whose driver answers every query; MemoryType 8 is GDDR5.
-inline void Nvidia(sim::Machine& m, DWORD deviceId, const std::string& name, uint32_t memoryMB, uint32_t cores,
+inline void Nvidia(machine::Machine& m, DWORD deviceId, const std::string& name, uint32_t memoryMB, uint32_t cores,
                    uint32_t busBits, int32_t memoryType = 8) {
     m.D3D9.VendorId = 0x10DE;
     m.D3D9.DeviceId = deviceId;
-    sim::Nvapi& driver = m.NvidiaDriver;
+    machine::Nvapi& driver = m.NvidiaDriver;
     driver.DllPresent = true;
     driver.GpuCount = {NVAPI_OK, 1};
     driver.FrameBufferKB = {NVAPI_OK, memoryMB * 1024};
@@ -32,9 +32,9 @@ inline void Nvidia(sim::Machine& m, DWORD deviceId, const std::string& name, uin
 }
 
 // DirectDraw reporting this much local video memory on adapter 0's monitor.
-inline void DirectDrawMemory(sim::Machine& m, DWORD bytes) {
+inline void DirectDrawMemory(machine::Machine& m, DWORD bytes) {
     m.DDraw.DllPresent = true;
-    sim::DirectDrawDevice device;
+    machine::DirectDrawDevice device;
     device.Guid = GUID{0x67685559, 0x3106, 0x11D0, {0xB9, 0x71, 0x00, 0xAA, 0x00, 0x34, 0x2F, 0x9F}};
     device.Description = "Display device";
     device.DriverName = "\\\\.\\DISPLAY1";
@@ -44,8 +44,8 @@ inline void DirectDrawMemory(sim::Machine& m, DWORD bytes) {
 }
 const DWORD kMB = 1048576;
 
-inline void Ginf(sim::Machine& m, int command, uint32_t value, HRESULT status = S_OK) {
-    sim::GinfAnswer& answer = m.D3D9.Ginf.Commands[command];
+inline void Ginf(machine::Machine& m, int command, uint32_t value, HRESULT status = S_OK) {
+    machine::GinfAnswer& answer = m.D3D9.Ginf.Commands[command];
     answer.Answered = true;
     answer.Status = status;
     answer.Value = value;
@@ -53,7 +53,7 @@ inline void Ginf(sim::Machine& m, int command, uint32_t value, HRESULT status = 
 
 // An AMD board with a driver that answers over GINF: a GCN board with `units` compute units,
 // or a 5 or 6 series board with `units` SIMD groups.
-inline void Amd(sim::Machine& m, DWORD deviceId, bool gcn, uint32_t units, uint32_t memoryMB, uint32_t busBits,
+inline void Amd(machine::Machine& m, DWORD deviceId, bool gcn, uint32_t units, uint32_t memoryMB, uint32_t busBits,
                 uint32_t coreMHz, uint32_t memoryMHz) {
     m.D3D9.VendorId = 0x1002;
     m.D3D9.DeviceId = deviceId;
@@ -68,7 +68,7 @@ inline void Amd(sim::Machine& m, DWORD deviceId, bool gcn, uint32_t units, uint3
 }
 
 // An AMD board whose driver has no GINF channel.
-inline void AmdWithoutGinf(sim::Machine& m, DWORD deviceId) {
+inline void AmdWithoutGinf(machine::Machine& m, DWORD deviceId) {
     m.D3D9.VendorId = 0x1002;
     m.D3D9.DeviceId = deviceId;
     m.D3D9.Ginf.FormatSupported = false;

@@ -1,8 +1,8 @@
 // The reference for the simulated PC's GetPrivateProfileIntA: the platform's rules applied
 // the plain way, line by line through the whole text for each question, as the simulated PC
 // read files before it indexed them. The differential fuzz target (tests/fuzz/ini) and the
-// corpus test hold the index (sim/profile_index.h) to it. `text` is what the ANSI profile
-// functions see (sim::ProfileTextOfFile); the rules are listed in sim/private_profile.cpp.
+// corpus test hold the index (sim/override_file_index.h) to it. `text` is what the ANSI profile
+// functions see (sim::OverrideFileText); the rules are listed in sim/private_profile.cpp.
 #pragma once
 
 #include <strings.h>

@@ -1,5 +1,5 @@
 // Which part of two simulated PCs differs, for tests that expect two readings to give the
-// same PC: every member of sim::Machine is compared, so that a field a writer forgets or a
+// same PC: every member of machine::Machine is compared, so that a field a writer forgets or a
 // reader puts in the wrong place shows by name.
 #pragma once
 
@@ -13,7 +13,7 @@ namespace machine_difference {
 #define VORN_SAME(a, b, name) \
     if (!((a) == (b))) return name
 
-inline std::string Of(const sim::GinfAnswer& a, const sim::GinfAnswer& b, const std::string& name) {
+inline std::string Of(const machine::GinfAnswer& a, const machine::GinfAnswer& b, const std::string& name) {
     VORN_SAME(a.Answered, b.Answered, name + ".Answered");
     VORN_SAME(a.Status, b.Status, name + ".Status");
     VORN_SAME(a.Value, b.Value, name + ".Value");
@@ -21,17 +21,17 @@ inline std::string Of(const sim::GinfAnswer& a, const sim::GinfAnswer& b, const 
     return "";
 }
 
-inline std::string Of(const sim::NvapiAnswer& a, const sim::NvapiAnswer& b, const std::string& name) {
+inline std::string Of(const machine::NvapiAnswer& a, const machine::NvapiAnswer& b, const std::string& name) {
     VORN_SAME(a.Status, b.Status, name + ".Status");
     VORN_SAME(a.Value, b.Value, name + ".Value");
     return "";
 }
 
-inline std::string Of(const sim::Kernel32& a, const sim::Kernel32& b) {
+inline std::string Of(const machine::Kernel32& a, const machine::Kernel32& b) {
     VORN_SAME(a.NumberOfProcessors, b.NumberOfProcessors, "Kernel.NumberOfProcessors");
     VORN_SAME(a.MemoryStatusResult, b.MemoryStatusResult, "Kernel.MemoryStatusResult");
     VORN_SAME(a.TotalPhysBytes, b.TotalPhysBytes, "Kernel.TotalPhysBytes");
-    const sim::LogicalProcessorInformation &pa = a.ProcessorInformation, &pb = b.ProcessorInformation;
+    const machine::LogicalProcessorInformation &pa = a.ProcessorInformation, &pb = b.ProcessorInformation;
     VORN_SAME(pa.Exported, pb.Exported, "Kernel.ProcessorInformation.Exported");
     VORN_SAME(pa.Entries, pb.Entries, "Kernel.ProcessorInformation.Entries");
     VORN_SAME(pa.FailError, pb.FailError, "Kernel.ProcessorInformation.FailError");
@@ -49,10 +49,10 @@ inline std::string Of(const sim::Kernel32& a, const sim::Kernel32& b) {
     return "";
 }
 
-inline std::string Of(const sim::Registry& a, const sim::Registry& b) {
+inline std::string Of(const machine::Registry& a, const machine::Registry& b) {
     VORN_SAME(a.Values.size(), b.Values.size(), "Reg.Values.size()");
     for (size_t i = 0; i < a.Values.size(); ++i) {
-        const sim::RegistryValue &va = a.Values[i], &vb = b.Values[i];
+        const machine::RegistryValue &va = a.Values[i], &vb = b.Values[i];
         std::string name = "Reg.Values[" + std::to_string(i) + "] (" + va.Name + ")";
         VORN_SAME(va.Key, vb.Key, name + ".Key");
         VORN_SAME(va.Name, vb.Name, name + ".Name");
@@ -63,7 +63,7 @@ inline std::string Of(const sim::Registry& a, const sim::Registry& b) {
     return "";
 }
 
-inline std::string Of(const sim::Direct3D9& a, const sim::Direct3D9& b) {
+inline std::string Of(const machine::Direct3D9& a, const machine::Direct3D9& b) {
     VORN_SAME(a.DllPresent, b.DllPresent, "D3D9.DllPresent");
     VORN_SAME(a.CreateReturnsNull, b.CreateReturnsNull, "D3D9.CreateReturnsNull");
     VORN_SAME(a.IdentifierResult, b.IdentifierResult, "D3D9.IdentifierResult");
@@ -73,7 +73,7 @@ inline std::string Of(const sim::Direct3D9& a, const sim::Direct3D9& b) {
     VORN_SAME(a.CreateDeviceResult, b.CreateDeviceResult, "D3D9.CreateDeviceResult");
     VORN_SAME(a.CreateDeviceGivesNull, b.CreateDeviceGivesNull, "D3D9.CreateDeviceGivesNull");
     VORN_SAME(a.DriverSetsFlushToZero, b.DriverSetsFlushToZero, "D3D9.DriverSetsFlushToZero");
-    const sim::GinfDriver &ga = a.Ginf, &gb = b.Ginf;
+    const machine::GinfDriver &ga = a.Ginf, &gb = b.Ginf;
     VORN_SAME(ga.FormatSupported, gb.FormatSupported, "D3D9.Ginf.FormatSupported");
     VORN_SAME(ga.SurfaceResult, gb.SurfaceResult, "D3D9.Ginf.SurfaceResult");
     VORN_SAME(ga.SurfaceGivesNull, gb.SurfaceGivesNull, "D3D9.Ginf.SurfaceGivesNull");
@@ -87,7 +87,7 @@ inline std::string Of(const sim::Direct3D9& a, const sim::Direct3D9& b) {
     return "";
 }
 
-inline std::string Of(const sim::Nvapi& a, const sim::Nvapi& b) {
+inline std::string Of(const machine::Nvapi& a, const machine::Nvapi& b) {
     VORN_SAME(a.DllPresent, b.DllPresent, "Nvapi.DllPresent");
     VORN_SAME(a.QueryInterfaceExported, b.QueryInterfaceExported, "Nvapi.QueryInterfaceExported");
     VORN_SAME(a.MissingInterfaces, b.MissingInterfaces, "Nvapi.MissingInterfaces");
@@ -95,7 +95,7 @@ inline std::string Of(const sim::Nvapi& a, const sim::Nvapi& b) {
     VORN_SAME(a.UnloadKnown, b.UnloadKnown, "Nvapi.UnloadKnown");
     struct Answer {
         const char* Name;
-        const sim::NvapiAnswer *A, *B;
+        const machine::NvapiAnswer *A, *B;
     };
     const Answer answers[] = {{"Nvapi.GpuCount", &a.GpuCount, &b.GpuCount},
                               {"Nvapi.FrameBufferKB", &a.FrameBufferKB, &b.FrameBufferKB},
@@ -111,7 +111,7 @@ inline std::string Of(const sim::Nvapi& a, const sim::Nvapi& b) {
     VORN_SAME(a.ClockStatus, b.ClockStatus, "Nvapi.ClockStatus");
     VORN_SAME(a.GraphicsClockKHz, b.GraphicsClockKHz, "Nvapi.GraphicsClockKHz");
     VORN_SAME(a.MemoryClockKHz, b.MemoryClockKHz, "Nvapi.MemoryClockKHz");
-    const sim::NvapiOtherGpu &oa = a.OtherGpus, &ob = b.OtherGpus;
+    const machine::NvapiOtherGpu &oa = a.OtherGpus, &ob = b.OtherGpus;
     VORN_SAME(oa.FrameBufferKB, ob.FrameBufferKB, "Nvapi.OtherGpus.FrameBufferKB");
     VORN_SAME(oa.CoreCount, ob.CoreCount, "Nvapi.OtherGpus.CoreCount");
     VORN_SAME(oa.BusWidthBits, ob.BusWidthBits, "Nvapi.OtherGpus.BusWidthBits");
@@ -122,13 +122,13 @@ inline std::string Of(const sim::Nvapi& a, const sim::Nvapi& b) {
     return "";
 }
 
-inline std::string Of(const sim::DirectDraw& a, const sim::DirectDraw& b) {
+inline std::string Of(const machine::DirectDraw& a, const machine::DirectDraw& b) {
     VORN_SAME(a.DllPresent, b.DllPresent, "DDraw.DllPresent");
     VORN_SAME(a.EnumerateExExported, b.EnumerateExExported, "DDraw.EnumerateExExported");
     VORN_SAME(a.CreateExported, b.CreateExported, "DDraw.CreateExported");
     VORN_SAME(a.Devices.size(), b.Devices.size(), "DDraw.Devices.size()");
     for (size_t i = 0; i < a.Devices.size(); ++i) {
-        const sim::DirectDrawDevice &da = a.Devices[i], &db = b.Devices[i];
+        const machine::DirectDrawDevice &da = a.Devices[i], &db = b.Devices[i];
         VORN_SAME(da.HasGuid, db.HasGuid, "DDraw.Devices[].HasGuid");
         VORN_SAME(std::memcmp(&da.Guid, &db.Guid, sizeof da.Guid), 0, "DDraw.Devices[].Guid");
         VORN_SAME(da.Description, db.Description, "DDraw.Devices[].Description");
@@ -148,7 +148,7 @@ inline std::string Of(const sim::DirectDraw& a, const sim::DirectDraw& b) {
 }  // namespace machine_difference
 
 // "" when the two are the same PC, else the first member that differs.
-inline std::string MachineDifference(const sim::Machine& a, const sim::Machine& b) {
+inline std::string MachineDifference(const machine::Machine& a, const machine::Machine& b) {
     for (const std::string& difference :
          {machine_difference::Of(a.Kernel, b.Kernel), machine_difference::Of(a.Reg, b.Reg),
           machine_difference::Of(a.D3D9, b.D3D9), machine_difference::Of(a.NvidiaDriver, b.NvidiaDriver),

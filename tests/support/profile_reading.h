@@ -6,15 +6,15 @@
 #include <string>
 
 #include "json_lines.h"
-#include "profile.h"
+#include "ini_profile.h"
 
-inline sim::Machine FromIni(const std::string& text) {
+inline machine::Machine FromIni(const std::string& text) {
     ProfileReading reading = ParseProfile("pc.ini", text);
     EXPECT_TRUE(reading.Ok) << DescribeProfileError(reading.Error) << "\n" << text;
     return reading.Machine;
 }
 
-inline sim::Machine FromJson(const std::string& line) {
+inline machine::Machine FromJson(const std::string& line) {
     PcReading reading = ParseJsonLine("pcs.jsonl", 1, line);
     EXPECT_TRUE(reading.Ok) << DescribeProfileError(reading.Error) << "\n" << line;
     return reading.Machine;

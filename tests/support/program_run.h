@@ -43,7 +43,7 @@ inline std::string Quoted(const std::string& text) {
 // The example PCs' profiles, in the order of their names.
 inline std::vector<fs::path> ExampleProfiles(const fs::path& sourceDir) {
     std::vector<fs::path> examples;
-    for (const fs::directory_entry& entry : fs::directory_iterator(sourceDir / "examples"))
+    for (const fs::directory_entry& entry : fs::directory_iterator(sourceDir / "examples" / "pcs"))
         if (entry.path().extension() == ".ini") examples.push_back(entry.path());
     std::sort(examples.begin(), examples.end());
     return examples;

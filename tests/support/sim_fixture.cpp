@@ -14,7 +14,7 @@ void SimTest::SetUp() {
     ASSERT_NE(made, nullptr);
     scratch_ = made;
     ASSERT_EQ(chdir(scratch_.c_str()), 0);
-    machine = sim::Machine();
+    machine = machine::Machine();
     sim::Install(machine);
     x87ControlWord_ = sim::X87ControlWord();
     mxcsr_ = sim::Mxcsr();

@@ -21,7 +21,7 @@ protected:
     // initialisations balanced, and no registry key created.
     void ExpectNothingHeld();
 
-    sim::Machine machine;
+    machine::Machine machine;
 
 private:
     std::string previousDirectory_;

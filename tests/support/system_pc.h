@@ -21,7 +21,7 @@ struct Pc {
     bool Wow64;
 };
 
-inline void Describe(sim::Machine& machine, const Pc& pc) {
+inline void Describe(machine::Machine& machine, const Pc& pc) {
     const DWORDLONG MB = 1024ull * 1024;
     machine.Kernel.NumberOfProcessors = pc.Logical;
     machine.Kernel.ProcessorInformation.Entries.assign(1, RelationProcessorPackage);
@@ -31,15 +31,15 @@ inline void Describe(sim::Machine& machine, const Pc& pc) {
     }
     // The probe reports 64 MB more than the whole 64 MB blocks it finds.
     machine.Kernel.TotalPhysBytes = (pc.MemoryMB - 64) * MB + 63 * MB + 123;
-    sim::SetRegistryDword(machine, sim::kProcessorKey, "~MHz", pc.ClockMHz);
-    sim::SetRegistryString(machine, sim::kProcessorKey, "ProcessorNameString", pc.Name);
+    machine::SetRegistryDword(machine, machine::kProcessorKey, "~MHz", pc.ClockMHz);
+    machine::SetRegistryString(machine, machine::kProcessorKey, "ProcessorNameString", pc.Name);
     // Windows before 10 has only the version text; 10 and later have the numbers too.
     if (pc.Major >= 10) {
-        sim::SetRegistryDword(machine, sim::kVersionKey, "CurrentMajorVersionNumber", pc.Major);
-        sim::SetRegistryDword(machine, sim::kVersionKey, "CurrentMinorVersionNumber", pc.Minor);
-        sim::SetRegistryString(machine, sim::kVersionKey, "CurrentVersion", "6.3");
+        machine::SetRegistryDword(machine, machine::kVersionKey, "CurrentMajorVersionNumber", pc.Major);
+        machine::SetRegistryDword(machine, machine::kVersionKey, "CurrentMinorVersionNumber", pc.Minor);
+        machine::SetRegistryString(machine, machine::kVersionKey, "CurrentVersion", "6.3");
     } else if (pc.Major != 0) {
-        sim::SetRegistryString(machine, sim::kVersionKey, "CurrentVersion",
+        machine::SetRegistryString(machine, machine::kVersionKey, "CurrentVersion",
                                std::to_string(pc.Major) + "." + std::to_string(pc.Minor));
     }
     machine.Kernel.Wow64 = pc.Wow64 ? TRUE : FALSE;

@@ -42,7 +42,7 @@ bool ReadLevels(WireReader& answer, Levels* before, Levels* after) {
 
 // The lines of the PC's commentary that only one of the sets prints, tier by tier, each a
 // byte string marked with its side and its tier; in English with `english`.
-void PutDifferingLines(std::string* answer, const sim::Machine& machine, const OverrideSet& before,
+void PutDifferingLines(std::string* answer, const machine::Machine& machine, const OverrideSet& before,
                        const OverrideSet& after, bool english) {
     std::pair<std::string, std::string> b = SplitAtTiers(GradePc(machine, before, true).Commentary);
     std::pair<std::string, std::string> a = SplitAtTiers(GradePc(machine, after, true).Commentary);
@@ -61,7 +61,7 @@ void PutDifferingLines(std::string* answer, const sim::Machine& machine, const O
 void CompareAnswers(std::string_view task, const OverrideSet& before, const OverrideSet& after, size_t listLimit,
                     bool english, size_t* detailed, std::string* answers) {
     std::vector<DescribedPc> pcs = DescribeAll(task);
-    std::vector<const sim::Machine*> machines = MachinesOf(pcs);
+    std::vector<const machine::Machine*> machines = MachinesOf(pcs);
     std::vector<PcGrade> graded[2] = {GradePcs(machines, before, false), GradePcs(machines, after, false)};
     PutAnswers(pcs, answers, [&](const DescribedPc& pc, size_t n) {
         Levels levelsBefore = LevelsOf(graded[0][n].Result), levelsAfter = LevelsOf(graded[1][n].Result);

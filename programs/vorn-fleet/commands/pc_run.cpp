@@ -87,8 +87,8 @@ std::vector<DescribedPc> DescribeAll(std::string_view task) {
     return pcs;
 }
 
-std::vector<const sim::Machine*> MachinesOf(const std::vector<DescribedPc>& pcs) {
-    std::vector<const sim::Machine*> machines;
+std::vector<const machine::Machine*> MachinesOf(const std::vector<DescribedPc>& pcs) {
+    std::vector<const machine::Machine*> machines;
     for (const DescribedPc& pc : pcs)
         if (pc.Ok) machines.push_back(&pc.Machine);
     return machines;

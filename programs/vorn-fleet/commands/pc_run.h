@@ -47,7 +47,7 @@ bool RunWorkers(const FleetOptions& options, FleetInput& input, const DoTask& wo
 std::vector<DescribedPc> DescribeAll(std::string_view task);
 
 // The machines of the PCs that were read, in order.
-std::vector<const sim::Machine*> MachinesOf(const std::vector<DescribedPc>& pcs);
+std::vector<const machine::Machine*> MachinesOf(const std::vector<DescribedPc>& pcs);
 
 // An answer is a record that starts with what became of the PC. Every command answers a
 // refused PC alike: kRefused, the PC's id and what is wrong with it.

@@ -8,8 +8,8 @@
 #include "json_lines.h"
 #include "override_folder.h"
 #include "overrides/overrides.h"
-#include "profile.h"
-#include "profile_text.h"
+#include "ini_profile.h"
+#include "override_file_text.h"
 #include "text_encoding.h"
 
 namespace {
@@ -74,11 +74,11 @@ DescribedPc DescribePc(const PcSource& source) {
     return pc;
 }
 
-PcGrade GradePc(const sim::Machine& machine, const OverrideSet& overrides, bool withCommentary) {
+PcGrade GradePc(const machine::Machine& machine, const OverrideSet& overrides, bool withCommentary) {
     return GradePcs({&machine}, overrides, withCommentary).front();
 }
 
-std::vector<PcGrade> GradePcs(const std::vector<const sim::Machine*>& machines, const OverrideSet& overrides,
+std::vector<PcGrade> GradePcs(const std::vector<const machine::Machine*>& machines, const OverrideSet& overrides,
                               bool withCommentary) {
     sim::UseOverrideFiles(&overrides.Files);
     sim::SetCommentaryWanted(withCommentary);

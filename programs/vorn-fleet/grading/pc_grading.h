@@ -28,7 +28,7 @@ struct DescribedPc {
     bool Ok = false;
     std::string Id;     // the JSON line's id, FILE:LINE without one, or the profile's path
     std::string Error;  // FILE:LINE: what is wrong, when not Ok
-    sim::Machine Machine;
+    machine::Machine Machine;
 };
 
 DescribedPc DescribePc(const PcSource& source);
@@ -38,8 +38,8 @@ struct PcGrade {
     std::string Commentary;  // GBK, as the library writes it; empty unless asked for
 };
 
-PcGrade GradePc(const sim::Machine& machine, const OverrideSet& overrides, bool withCommentary);
+PcGrade GradePc(const machine::Machine& machine, const OverrideSet& overrides, bool withCommentary);
 // Each machine graded so, in order, the set put in use once for them all: putting a set in use
 // may cost the simulated Windows a reading of its files.
-std::vector<PcGrade> GradePcs(const std::vector<const sim::Machine*>& machines, const OverrideSet& overrides,
+std::vector<PcGrade> GradePcs(const std::vector<const machine::Machine*>& machines, const OverrideSet& overrides,
                               bool withCommentary);

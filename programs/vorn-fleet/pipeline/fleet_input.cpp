@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "pipeline/worker_wire.h"
-#include "profile.h"
+#include "ini_profile.h"
 
 namespace fs = std::filesystem;
 

@@ -66,8 +66,8 @@ Listed SortedBy(const BoardsTally& tally, Count count) {
 
 }  // namespace
 
-std::string NvidiaNameOf(const sim::Machine& machine) {
-    const sim::Nvapi& driver = machine.NvidiaDriver;
+std::string NvidiaNameOf(const machine::Machine& machine) {
+    const machine::Nvapi& driver = machine.NvidiaDriver;
     if (!driver.DllPresent || driver.InitializeStatus != NVAPI_OK || driver.NameStatus != NVAPI_OK) return "";
     std::string name = driver.FullName.substr(0, kNvidiaNameBytes);
     return name.substr(0, name.find('\0'));

@@ -53,7 +53,7 @@ struct BoardsTally {
 
 // The name NVAPI gives the PC's board, as its description says the driver answers it ("" when
 // it answers none); only the names of NVIDIA boards are counted.
-std::string NvidiaNameOf(const sim::Machine& machine);
+std::string NvidiaNameOf(const machine::Machine& machine);
 
 // Counts a graded PC in; false, counting nothing, when its board would be one past kMaxBoards.
 bool CountBoardPc(BoardsTally& tally, const GradingResult& result, const std::string& nvidiaName);

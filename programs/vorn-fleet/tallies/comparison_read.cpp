@@ -11,7 +11,7 @@
 #include <rapidjson/reader.h>
 
 #include "grading/levels.h"
-#include "profile_text.h"
+#include "override_file_text.h"
 #include "text_encoding.h"
 
 namespace {

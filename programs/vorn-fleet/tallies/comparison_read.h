@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "profile.h"
+#include "ini_profile.h"
 #include "tallies/comparison.h"
 
 // The longest report line read (some 100,000 moved PCs with their lines), and the most JSON

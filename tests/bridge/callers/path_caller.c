@@ -2,7 +2,7 @@
  * by full path, calls VornLV once and prints the result line as c_caller does.
  *   path_caller VORN_DLL [CANARY_FILE]
  * With CANARY_FILE it first opens that file as an inheritable handle and names the handle in
- * VORN_CANARY_HANDLE, so that a host double can tell whether it inherited more than its pipe.
+ * VORN_CANARY_HANDLE, so that a helper double can tell whether it inherited more than its pipe.
  * Exit code 0: called; 2: the library could not be loaded. */
 #include <stdio.h>
 #include <windows.h>

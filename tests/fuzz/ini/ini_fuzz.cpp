@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "line_profile_reader.h"
-#include "profile_index.h"
-#include "profile_text.h"
+#include "override_file_index.h"
+#include "override_file_text.h"
 #include "sim.h"
 
 namespace {
@@ -125,11 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         bytes = Bytes(choices);
     }
-    std::string text = sim::ProfileTextOfFile(bytes);
-    sim::ProfileIndex index(text);
+    std::string text = sim::OverrideFileText(bytes);
+    sim::OverrideFileIndex index(text);
     sim::ProfileFileWarnings(bytes);  // bounded and safe on any bytes
 
-    static const sim::Machine kMachine;
+    static const machine::Machine kMachine;
     sim::Install(kMachine);  // forgets the last input's trace of profile reads
     sim::OverrideFiles held;
     held.Files.emplace_back(".\\evalPerformance.ini", bytes);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "json_lines.h"
-#include "profile.h"
+#include "ini_profile.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ namespace {
 }
 
 // A machine is compared through its INI text: the writers give every field the table has.
-void CheckRoundTrips(const sim::Machine& machine) {
+void CheckRoundTrips(const machine::Machine& machine) {
     std::string ini = WriteIniProfile(machine);
     ProfileReading again = ParseProfile("again.ini", ini);
     if (!again.Ok) Fail("the INI writer wrote what its reader refuses", ini + DescribeProfileError(again.Error));

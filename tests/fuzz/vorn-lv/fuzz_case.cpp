@@ -167,7 +167,7 @@ struct RegistryImage {
     RegistrySlot Slots[kSlotCount];
 };
 
-const char* SlotKey(int slot) { return slot < 2 ? sim::kProcessorKey : sim::kVersionKey; }
+const char* SlotKey(int slot) { return slot < 2 ? machine::kProcessorKey : machine::kVersionKey; }
 
 const char* SlotName(int slot) {
     static const char* const names[kSlotCount] = {"~MHz", "ProcessorNameString", "CurrentMajorVersionNumber",
@@ -175,26 +175,26 @@ const char* SlotName(int slot) {
     return names[slot];
 }
 
-RegistryImage ImageOf(const sim::Registry& registry) {
+RegistryImage ImageOf(const machine::Registry& registry) {
     RegistryImage image;
     for (const std::string& key : registry.Keys)
         for (int k = 0; k < 2; ++k)
             if (strcasecmp(key.c_str(), SlotKey(k == 0 ? 0 : 2)) == 0) image.KeyListed[k] = true;
-    for (const sim::RegistryValue& value : registry.Values)
+    for (const machine::RegistryValue& value : registry.Values)
         for (int slot = 0; slot < kSlotCount; ++slot)
             if (strcasecmp(value.Key.c_str(), SlotKey(slot)) == 0 && strcasecmp(value.Name.c_str(), SlotName(slot)) == 0)
                 image.Slots[slot] = RegistrySlot{true, value.Type, value.Data};
     return image;
 }
 
-sim::Registry RegistryOf(const RegistryImage& image) {
-    sim::Registry registry;
+machine::Registry RegistryOf(const RegistryImage& image) {
+    machine::Registry registry;
     for (int k = 0; k < 2; ++k)
         if (image.KeyListed[k]) registry.Keys.push_back(SlotKey(k == 0 ? 0 : 2));
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (image.Slots[slot].Present)
             registry.Values.push_back(
-                sim::RegistryValue{SlotKey(slot), SlotName(slot), image.Slots[slot].Type, image.Slots[slot].Data});
+                machine::RegistryValue{SlotKey(slot), SlotName(slot), image.Slots[slot].Type, image.Slots[slot].Data});
     return registry;
 }
 
@@ -212,11 +212,11 @@ void Visit(Io& io, RegistryImage& image) {
 // ---- The machine ------------------------------------------------------------------------
 
 template <class Io>
-void Visit(Io& io, sim::Kernel32& kernel) {
+void Visit(Io& io, machine::Kernel32& kernel) {
     io.Coded(kernel.NumberOfProcessors, {1u, 2u, 4u, 8u, 0u});
     Truth(io, kernel.MemoryStatusResult);
     io.Number(kernel.TotalPhysBytes);
-    sim::LogicalProcessorInformation& information = kernel.ProcessorInformation;
+    machine::LogicalProcessorInformation& information = kernel.ProcessorInformation;
     Flag(io, information.Exported);
     List(io, information.Entries, kMaxProcessorEntries, [&](LOGICAL_PROCESSOR_RELATIONSHIP& relationship) {
         uint8_t code = (uint8_t)relationship;
@@ -242,7 +242,7 @@ void Visit(Io& io, sim::Kernel32& kernel) {
 }
 
 template <class Io>
-void Visit(Io& io, sim::Direct3D9& d3d) {
+void Visit(Io& io, machine::Direct3D9& d3d) {
     Flag(io, d3d.DllPresent);
     Flag(io, d3d.CreateReturnsNull);
     Status(io, d3d.IdentifierResult);
@@ -253,7 +253,7 @@ void Visit(Io& io, sim::Direct3D9& d3d) {
     Flag(io, d3d.Ginf.FormatSupported);
     Status(io, d3d.Ginf.SurfaceResult);
     Status(io, d3d.Ginf.LockResult);
-    for (sim::GinfAnswer& answer : d3d.Ginf.Commands) {
+    for (machine::GinfAnswer& answer : d3d.Ginf.Commands) {
         Flag(io, answer.Answered);
         Status(io, answer.Status);
         io.Coded(answer.Value, {0u, 0x10000u, 0xFFFFFFFFu});
@@ -267,13 +267,13 @@ const uint32_t kNvapiInterfaces[] = {
 };
 
 template <class Io>
-void Visit(Io& io, sim::NvapiAnswer& answer) {
+void Visit(Io& io, machine::NvapiAnswer& answer) {
     Status(io, answer.Status);
     io.Number(answer.Value);
 }
 
 template <class Io>
-void Visit(Io& io, sim::Nvapi& nvapi) {
+void Visit(Io& io, machine::Nvapi& nvapi) {
     Flag(io, nvapi.DllPresent);
     Flag(io, nvapi.QueryInterfaceExported);
     uint8_t missing = 0;
@@ -297,7 +297,7 @@ void Visit(Io& io, sim::Nvapi& nvapi) {
     Status(io, nvapi.ClockStatus);
     io.Number(nvapi.GraphicsClockKHz);
     io.Number(nvapi.MemoryClockKHz);
-    sim::NvapiOtherGpu& other = nvapi.OtherGpus;
+    machine::NvapiOtherGpu& other = nvapi.OtherGpus;
     io.Number(other.FrameBufferKB);
     io.Number(other.CoreCount);
     io.Number(other.BusWidthBits);
@@ -308,11 +308,11 @@ void Visit(Io& io, sim::Nvapi& nvapi) {
 }
 
 template <class Io>
-void Visit(Io& io, sim::DirectDraw& ddraw) {
+void Visit(Io& io, machine::DirectDraw& ddraw) {
     Flag(io, ddraw.DllPresent);
     Flag(io, ddraw.EnumerateExExported);
     Flag(io, ddraw.CreateExported);
-    List(io, ddraw.Devices, kMaxDirectDrawDevices, [&](sim::DirectDrawDevice& device) {
+    List(io, ddraw.Devices, kMaxDirectDrawDevices, [&](machine::DirectDrawDevice& device) {
         Flag(io, device.HasGuid);
         io.Number(device.Guid.Data1);
         io.Number(device.Guid.Data2);
@@ -338,7 +338,7 @@ void Visit(Io& io, OverrideFile& file) {
 // Broken objects and settings a driver may hand back. They come last, so that inputs written
 // before they existed keep their meaning; each flag's zero is the well-behaved platform.
 template <class Io>
-void VisitHostileDrivers(Io& io, sim::Machine& machine) {
+void VisitHostileDrivers(Io& io, machine::Machine& machine) {
     bool noSse = !machine.Kernel.SseAvailable;
     Flag(io, noSse);
     machine.Kernel.SseAvailable = !noSse;
@@ -353,7 +353,7 @@ void VisitHostileDrivers(Io& io, sim::Machine& machine) {
 
 template <class Io>
 void Visit(Io& io, FuzzCase& fuzzCase) {
-    sim::Machine& machine = fuzzCase.Machine;
+    machine::Machine& machine = fuzzCase.Machine;
     Visit(io, machine.Kernel);
     RegistryImage registry = ImageOf(machine.Reg);
     Visit(io, registry);

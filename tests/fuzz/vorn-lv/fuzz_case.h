@@ -16,7 +16,7 @@ struct OverrideFile {
 };
 
 struct FuzzCase {
-    sim::Machine Machine;
+    machine::Machine Machine;
     OverrideFile BoardFile;    // evalPerformance.ini
     OverrideFile MachineFile;  // Tolkgameset.ini
 };

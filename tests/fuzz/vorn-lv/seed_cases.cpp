@@ -3,7 +3,7 @@
 #include <stdio.h>
 
 #include "fuzz_case.h"
-#include "profile.h"
+#include "ini_profile.h"
 #include "sim.h"
 
 namespace {
@@ -13,7 +13,7 @@ const uint64_t kGigabyte = 1ull << 30;
 // A working 64-bit Windows 10 PC with a quad-core processor and no graphics driver yet.
 FuzzCase Windows10Pc() {
     FuzzCase pc;
-    sim::Machine& m = pc.Machine;
+    machine::Machine& m = pc.Machine;
     m.Kernel.NumberOfProcessors = 8;
     m.Kernel.TotalPhysBytes = 16 * kGigabyte - 300 * (1ull << 20);
     for (int core = 0; core < 4; ++core) {
@@ -24,13 +24,13 @@ FuzzCase Windows10Pc() {
     m.Kernel.Wow64 = TRUE;
     m.Kernel.VersionExMajor = 6;
     m.Kernel.VersionExMinor = 2;
-    sim::SetRegistryDword(m, sim::kProcessorKey, "~MHz", 3600);
-    sim::SetRegistryString(m, sim::kProcessorKey, "ProcessorNameString", "Intel(R) Core(TM) i7-4790 CPU @ 3.60GHz");
-    sim::SetRegistryDword(m, sim::kVersionKey, "CurrentMajorVersionNumber", 10);
-    sim::SetRegistryDword(m, sim::kVersionKey, "CurrentMinorVersionNumber", 0);
-    sim::SetRegistryString(m, sim::kVersionKey, "CurrentVersion", "6.3");
+    machine::SetRegistryDword(m, machine::kProcessorKey, "~MHz", 3600);
+    machine::SetRegistryString(m, machine::kProcessorKey, "ProcessorNameString", "Intel(R) Core(TM) i7-4790 CPU @ 3.60GHz");
+    machine::SetRegistryDword(m, machine::kVersionKey, "CurrentMajorVersionNumber", 10);
+    machine::SetRegistryDword(m, machine::kVersionKey, "CurrentMinorVersionNumber", 0);
+    machine::SetRegistryString(m, machine::kVersionKey, "CurrentVersion", "6.3");
     m.DDraw.DllPresent = true;
-    m.DDraw.Devices.push_back(sim::DirectDrawDevice{true, GUID{0x12345678, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8}},
+    m.DDraw.Devices.push_back(machine::DirectDrawDevice{true, GUID{0x12345678, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8}},
                                                     "Display", "display1", (HMONITOR)0x1});
     m.DDraw.TotalLocalBytes = 2047u << 20;
     return pc;
@@ -38,10 +38,10 @@ FuzzCase Windows10Pc() {
 
 void Nvidia(FuzzCase& pc, uint32_t device, uint32_t memoryKB, uint32_t cores, uint32_t busBits, int32_t memoryType,
             const char* name) {
-    sim::Machine& m = pc.Machine;
+    machine::Machine& m = pc.Machine;
     m.D3D9.VendorId = 0x10DE;
     m.D3D9.DeviceId = device;
-    sim::Nvapi& nv = m.NvidiaDriver;
+    machine::Nvapi& nv = m.NvidiaDriver;
     nv.DllPresent = true;
     nv.GpuCount = {NVAPI_OK, 1};
     nv.FrameBufferKB = {NVAPI_OK, memoryKB};
@@ -54,7 +54,7 @@ void Nvidia(FuzzCase& pc, uint32_t device, uint32_t memoryKB, uint32_t cores, ui
     nv.MemoryClockKHz = 6008000;
 }
 
-void AnswerGinf(sim::Machine& m, int command, uint32_t value) {
+void AnswerGinf(machine::Machine& m, int command, uint32_t value) {
     m.D3D9.Ginf.Commands[command].Answered = true;
     m.D3D9.Ginf.Commands[command].Value = value;
 }
@@ -75,10 +75,10 @@ std::vector<std::pair<std::string, FuzzCase>> BuiltInCases() {
 
     FuzzCase xp = Windows10Pc();
     Nvidia(xp, 0x1201, 2u << 20, 336, 192, 8, "GeForce GTX 560");
-    xp.Machine.Reg = sim::Registry();
-    sim::SetRegistryDword(xp.Machine, sim::kProcessorKey, "~MHz", 2400);
-    sim::SetRegistryString(xp.Machine, sim::kProcessorKey, "ProcessorNameString", "Intel(R) Core(TM)2 Quad CPU");
-    sim::SetRegistryString(xp.Machine, sim::kVersionKey, "CurrentVersion", "5.1");
+    xp.Machine.Reg = machine::Registry();
+    machine::SetRegistryDword(xp.Machine, machine::kProcessorKey, "~MHz", 2400);
+    machine::SetRegistryString(xp.Machine, machine::kProcessorKey, "ProcessorNameString", "Intel(R) Core(TM)2 Quad CPU");
+    machine::SetRegistryString(xp.Machine, machine::kVersionKey, "CurrentVersion", "5.1");
     xp.Machine.Kernel.VersionExMajor = 5;
     xp.Machine.Kernel.VersionExMinor = 1;
     xp.Machine.Kernel.IsWow64ProcessExported = false;
@@ -97,9 +97,9 @@ std::vector<std::pair<std::string, FuzzCase>> BuiltInCases() {
     AnswerGinf(gcn.Machine, 4, 384);
     AnswerGinf(gcn.Machine, 5, 1000);
     AnswerGinf(gcn.Machine, 6, 1500);
-    sim::SetRegistryString(gcn.Machine, sim::kProcessorKey, "ProcessorNameString", "AMD FX(tm)-8350 Eight-Core Processor");
-    sim::SetRegistryDword(gcn.Machine, sim::kVersionKey, "CurrentMajorVersionNumber", 0);
-    sim::SetRegistryString(gcn.Machine, sim::kVersionKey, "CurrentVersion", "6.1");
+    machine::SetRegistryString(gcn.Machine, machine::kProcessorKey, "ProcessorNameString", "AMD FX(tm)-8350 Eight-Core Processor");
+    machine::SetRegistryDword(gcn.Machine, machine::kVersionKey, "CurrentMajorVersionNumber", 0);
+    machine::SetRegistryString(gcn.Machine, machine::kVersionKey, "CurrentVersion", "6.1");
     gcn.Machine.Kernel.TotalPhysBytes = 8042ull << 20;
     gcn.MachineFile = {true, "[BV]\n8gmax=4\n"};
     cases.push_back({"amd-gcn-win7", gcn});
@@ -122,7 +122,7 @@ std::vector<std::pair<std::string, FuzzCase>> BuiltInCases() {
     intel.Machine.D3D9.VendorId = 0x8086;
     intel.Machine.D3D9.DeviceId = 0x0412;
     intel.Machine.Kernel.NumberOfProcessors = 12;
-    sim::SetRegistryString(intel.Machine, sim::kProcessorKey, "ProcessorNameString",
+    machine::SetRegistryString(intel.Machine, machine::kProcessorKey, "ProcessorNameString",
                            "AMD Ryzen 5 1600 Six-Core Processor");
     intel.BoardFile = {true, "[8086]\n0412=5\n"};
     cases.push_back({"intel-ryzen", intel});
@@ -140,8 +140,8 @@ std::vector<std::pair<std::string, FuzzCase>> BuiltInCases() {
 
     FuzzCase hostilePc = Windows10Pc();
     hostilePc.Machine.Kernel.ProcessorInformation.FailError = ERROR_INSUFFICIENT_BUFFER;
-    sim::SetRegistryRaw(hostilePc.Machine, sim::kProcessorKey, "~MHz", REG_SZ, {});
-    sim::SetRegistryRaw(hostilePc.Machine, sim::kProcessorKey, "ProcessorNameString", REG_DWORD,
+    machine::SetRegistryRaw(hostilePc.Machine, machine::kProcessorKey, "~MHz", REG_SZ, {});
+    machine::SetRegistryRaw(hostilePc.Machine, machine::kProcessorKey, "ProcessorNameString", REG_DWORD,
                         std::vector<unsigned char>(4096, 'A'));
     hostilePc.Machine.Kernel.TotalPhysBytes = ~0ull;
     hostilePc.BoardFile = {true, std::string("[10de\0]\n13c2=99999999999\n", 26) + std::string(3000, 'x')};

@@ -41,10 +41,10 @@ void Scrub(Bytes& text) {
         if (memcmp(&text[at], kScoreWord, length) == 0) memset(&text[at], '?', length);
 }
 
-void ScrubPrintedTexts(sim::Machine& machine) {
+void ScrubPrintedTexts(machine::Machine& machine) {
     Scrub(machine.NvidiaDriver.FullName);
     Scrub(machine.NvidiaDriver.OtherGpus.FullName);
-    for (sim::RegistryValue& value : machine.Reg.Values) Scrub(value.Data);
+    for (machine::RegistryValue& value : machine.Reg.Values) Scrub(value.Data);
 }
 
 void PlaceFile(const char* name, const OverrideFile& file) {
@@ -106,7 +106,7 @@ struct CallResult {
     bool CallerStateKept;  // the x87 control word and, with SSE, MXCSR as before the call
 };
 
-CallResult CallOn(const sim::Machine& machine) {
+CallResult CallOn(const machine::Machine& machine) {
     sim::Install(machine);
     CallResult result;
     result.Dx9Level = 0xBEEF;

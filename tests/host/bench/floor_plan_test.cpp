@@ -19,7 +19,7 @@
 #include "probes/os_version.h"
 #include "probes/processor.h"
 #include "probes/video_memory.h"
-#include "profile.h"
+#include "ini_profile.h"
 #include "program_run.h"
 #include "sim_fixture.h"
 #include "vorn.h"
@@ -46,7 +46,7 @@ public:
         AdapterVideoMemory memory;
         MeasureAdapterVideoMemory(&memory);
     }
-    bool OpenGinf() override { return EstablishGinfChannel() == GinfOpening::Opened; }
+    bool OpenGinf() override { return OpenGinfChannelSilently() == GinfOpening::Opened; }
     bool QueryGinf(uint32_t command, uint32_t* answer) override { return SUCCEEDED(::QueryGinf(command, answer)); }
     void CloseGinf() override { CloseGinfChannel(); }
     uint32_t ReadProfileInt(const char* file, const char* section, const char* key, int defaultValue) override {
@@ -90,7 +90,7 @@ const uint64_t kBlock = 64ull << 20;  // the grading counts memory in blocks of 
 
 struct Variation {
     const char* What;
-    std::function<void(sim::Machine&)> Change;  // null: as described
+    std::function<void(machine::Machine&)> Change;  // null: as described
     // .\evalPerformance.ini's values for the board, under [legacyNV] and under its vendor;
     // null: no override files at all.
     const char* LegacyValue;
@@ -101,26 +101,26 @@ const Variation kVariations[] = {
     {"as described", nullptr, nullptr, nullptr},
     {"the board listed as legacy, its value 0", nullptr, "1", "0"},
     {"both values 65536, 0 in the low 16 bits", nullptr, "65536", "65536"},
-    {"a driver without GINF", [](sim::Machine& m) { m.D3D9.Ginf.FormatSupported = false; }, nullptr, nullptr},
+    {"a driver without GINF", [](machine::Machine& m) { m.D3D9.Ginf.FormatSupported = false; }, nullptr, nullptr},
     {"GetVersionExA failing, which grades both tiers",
-     [](sim::Machine& m) { m.Kernel.VersionExResult = FALSE; }, nullptr, nullptr},
+     [](machine::Machine& m) { m.Kernel.VersionExResult = FALSE; }, nullptr, nullptr},
     {"a frame buffer of 64 GB, 65536 MB",
-     [](sim::Machine& m) { m.NvidiaDriver.FrameBufferKB.Value = 64u << 20; }, nullptr, nullptr},
+     [](machine::Machine& m) { m.NvidiaDriver.FrameBufferKB.Value = 64u << 20; }, nullptr, nullptr},
     {"7936 MB less a byte",
-     [](sim::Machine& m) { m.Kernel.TotalPhysBytes = 124 * kBlock - 1; }, nullptr, nullptr},
-    {"7936 MB exactly", [](sim::Machine& m) { m.Kernel.TotalPhysBytes = 124 * kBlock; }, nullptr, nullptr},
+     [](machine::Machine& m) { m.Kernel.TotalPhysBytes = 124 * kBlock - 1; }, nullptr, nullptr},
+    {"7936 MB exactly", [](machine::Machine& m) { m.Kernel.TotalPhysBytes = 124 * kBlock; }, nullptr, nullptr},
     {"8192 MB less a byte",
-     [](sim::Machine& m) { m.Kernel.TotalPhysBytes = 128 * kBlock - 1; }, nullptr, nullptr},
-    {"8192 MB exactly", [](sim::Machine& m) { m.Kernel.TotalPhysBytes = 128 * kBlock; }, nullptr, nullptr},
+     [](machine::Machine& m) { m.Kernel.TotalPhysBytes = 128 * kBlock - 1; }, nullptr, nullptr},
+    {"8192 MB exactly", [](machine::Machine& m) { m.Kernel.TotalPhysBytes = 128 * kBlock; }, nullptr, nullptr},
     {"8000 MB on a 32-bit Windows",
-     [](sim::Machine& m) {
+     [](machine::Machine& m) {
          m.Kernel.TotalPhysBytes = 124 * kBlock;
          m.Kernel.Wow64 = FALSE;
      },
      nullptr, nullptr},
 };
 
-sim::OverrideFiles OverrideFilesFor(const Variation& variation, const sim::Machine& machine) {
+sim::OverrideFiles OverrideFilesFor(const Variation& variation, const machine::Machine& machine) {
     sim::OverrideFiles files;
     if (variation.LegacyValue == nullptr) return files;
     char vendor[16], device[16];
@@ -148,8 +148,8 @@ protected:
         std::string ByVornLV, ByTheFloor;
     };
 
-    Asked Run(const sim::Machine& described, const Variation& variation) {
-        sim::Machine changed = described;
+    Asked Run(const machine::Machine& described, const Variation& variation) {
+        machine::Machine changed = described;
         if (variation.Change) variation.Change(changed);
         sim::OverrideFiles files = OverrideFilesFor(variation, changed);
         sim::UseOverrideFiles(&files);

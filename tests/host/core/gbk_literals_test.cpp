@@ -11,7 +11,7 @@ namespace {
 class GbkTest : public SimTest {};
 
 TEST_F(GbkTest, TheProcessorNameLineIsWrittenInGbk) {
-    sim::SetRegistryString(machine, sim::kProcessorKey, "ProcessorNameString", "X");
+    machine::SetRegistryString(machine, machine::kProcessorKey, "ProcessorNameString", "X");
     Install();
     ProcessorFacts facts = {};
     ProbeProcessor(&facts);

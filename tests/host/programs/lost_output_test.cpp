@@ -30,8 +30,8 @@ TEST(EscapeControlCharacters, EscapesC0ControlsButTabAndLineFeedAndDel) {
 TEST(LostOutput, EveryToolSaysItCouldNotWriteItsOutput) {
     test_support::ScratchFolder scratch("vorn-lost-output");
     ASSERT_FALSE(scratch.Empty());
-    const std::string example = std::string(VORN_SOURCE_DIR) + "/examples/gtx970-i7-4790k-win10-64.ini";
-    const std::string examples = std::string(VORN_SOURCE_DIR) + "/examples/*.ini";
+    const std::string example = std::string(VORN_SOURCE_DIR) + "/examples/pcs/gtx970-i7-4790k-win10-64.ini";
+    const std::string examples = std::string(VORN_SOURCE_DIR) + "/examples/pcs/*.ini";
     test_support::WriteAll(scratch / "commentary", "DX9C显卡评分:2\n");
     test_support::WriteAll(scratch / "pci.ids", "10de  NVIDIA Corporation\n");
     test_support::WriteAll(scratch / "unread", "DX9C显卡评分:2\nnot the library's\n");
@@ -63,7 +63,7 @@ TEST(LostOutput, EveryToolSaysItCouldNotWriteItsOutput) {
 TEST(FleetPopulation, RefusesACountOrSeedItCannotMean) {
     test_support::ScratchFolder scratch("fleet-population-run");
     ASSERT_FALSE(scratch.Empty());
-    const std::string example = std::string(VORN_SOURCE_DIR) + "/examples/gtx970-i7-4790k-win10-64.ini";
+    const std::string example = std::string(VORN_SOURCE_DIR) + "/examples/pcs/gtx970-i7-4790k-win10-64.ini";
     const std::string usage = "usage: fleet-population COUNT SEED PROFILE...\n"
                               "       fleet-population --version\n"
                               "COUNT: 0 to 10000000 PCs; SEED: 0 to 4294967295.\n";

@@ -6,7 +6,7 @@
 
 #include "line_profile_reader.h"
 #include "profile_cases.h"
-#include "profile_text.h"
+#include "override_file_text.h"
 #include "sim_fixture.h"
 
 namespace {
@@ -57,7 +57,7 @@ TEST_F(ProfileIntTest, TheReferenceReaderAnswersTheCorpus) {
         for (const ProfileFile& candidate : corpus_.Files)
             if (candidate.Name == lookup.File) file = &candidate;
         if (file == nullptr) continue;  // a missing file: the reader is never asked
-        EXPECT_EQ(line_profile_reader::ProfileInt(sim::ProfileTextOfFile(file->Body), lookup.Section.c_str(),
+        EXPECT_EQ(line_profile_reader::ProfileInt(sim::OverrideFileText(file->Body), lookup.Section.c_str(),
                                                   lookup.Key.c_str(), lookup.Default),
                   lookup.Expected)
             << Where(lookup);

@@ -61,7 +61,7 @@ TEST_F(VornLVTest, ReturnCodesAgreeWithTheOutputs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        machine = sim::Machine();
+        machine = machine::Machine();
         DescribeIntelPc(c.RegistryMajor, c.RegistryMinor, c.VersionExMajor);
         machine.Kernel.VersionExResult = c.VersionExResult;
         Install();
@@ -100,11 +100,11 @@ TEST_F(VornLVTest, TheLevelIsTheSmallerScoreOfItsTier) {
         unsigned short Dx9;
     } cases[] = {{2u << 30, nullptr, 3}, {1u << 30, "[10de]\n0a20=9\n", 4}};
     for (const Case& c : cases) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         machine.D3D9.VendorId = 0x10DE;
         machine.D3D9.DeviceId = 0x0A20;
         machine.DDraw.DllPresent = true;
-        machine.DDraw.Devices.push_back(sim::DirectDrawDevice{false, {}, "DirectDraw HAL", "display", nullptr});
+        machine.DDraw.Devices.push_back(machine::DirectDrawDevice{false, {}, "DirectDraw HAL", "display", nullptr});
         machine.DDraw.TotalLocalBytes = c.VideoBytes;
         system_pc::Describe(machine, {"Intel(R) Pentium(R) 4", 1, 2, 3000, 1024, 5, 1, false});
         machine.Kernel.VersionExMajor = 5;
@@ -126,26 +126,26 @@ TEST_F(VornLVTest, TheDx11LevelIsTheSmallerOfTheDx11GraphicsAndSystemScores) {
     const system_pc::Pc eightCore16GB = {"Intel(R) Core(TM) i7", 8, 16, 3600, 16320, 10, 0, true};  // DX11 8
     const struct {
         const char* What;
-        void (*Board)(sim::Machine&);
+        void (*Board)(machine::Machine&);
         system_pc::Pc Pc;
         unsigned short Dx9, Dx11Graphics, Dx11System, Dx11;
     } cases[] = {
         {"NVIDIA Maxwell board on a quad core with 8 GB",
-         [](sim::Machine& m) { graphics_boards::Nvidia(m, 0x17C8, "GeForce GTX 980 Ti", 12288, 3072, 384); },
+         [](machine::Machine& m) { graphics_boards::Nvidia(m, 0x17C8, "GeForce GTX 980 Ti", 12288, 3072, 384); },
          quadCore8GB, 10, 10, 5, 5},
         {"NVIDIA Kepler board on an eight-core PC with 16 GB",
-         [](sim::Machine& m) { graphics_boards::Nvidia(m, 0x1180, "GeForce GTX 680", 4096, 1536, 256); },
+         [](machine::Machine& m) { graphics_boards::Nvidia(m, 0x1180, "GeForce GTX 680", 4096, 1536, 256); },
          eightCore16GB, 10, 7, 8, 7},
         {"AMD GCN board on a quad core with 4 GB",
-         [](sim::Machine& m) { graphics_boards::Amd(m, 0x6798, true, 32, 3072, 384, 1050, 1500); },
+         [](machine::Machine& m) { graphics_boards::Amd(m, 0x6798, true, 32, 3072, 384, 1050, 1500); },
          quadCore4GB, 7, 5, 1, 1},
         {"AMD 5 and 6 series board on an eight-core PC with 16 GB",
-         [](sim::Machine& m) { graphics_boards::Amd(m, 0x6718, false, 20, 2048, 256, 880, 1200); },
+         [](machine::Machine& m) { graphics_boards::Amd(m, 0x6718, false, 20, 2048, 256, 880, 1200); },
          eightCore16GB, 9, 3, 8, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        machine = sim::Machine();
+        machine = machine::Machine();
         c.Board(machine);
         system_pc::Describe(machine, c.Pc);
         machine.Kernel.VersionExMajor = 10;

@@ -27,25 +27,25 @@ const system_pc::Pc kXpDualCore = {"Intel(R) Core(TM)2 Duo CPU E8400 @ 3.00GHz",
 TEST_F(GradingTest, TheResultHoldsTheScoresTheCommentaryPrints) {
     const struct {
         const char* What;
-        void (*Describe)(sim::Machine& m);
+        void (*Describe)(machine::Machine& m);
         GradingResult Expected;
         const char* Scores;  // the four score lines, in order
     } cases[] = {
         {"NVIDIA board: both tiers",
-         [](sim::Machine& m) {
+         [](machine::Machine& m) {
              Nvidia(m, 0x13C2, "GeForce GTX 970", 4096, 1664, 256);
              system_pc::Describe(m, kQuadCore);
          },
          {3, 10, 4, 10, 10, true, 4, 5, {}, {}}, "DX9C显卡评分:10|CPU,内存,系统评分:10|DX11显卡评分:4|CPU,内存,系统评分:5"},
         {"Windows XP: the DX11 tier is not graded",
-         [](sim::Machine& m) {
+         [](machine::Machine& m) {
              Nvidia(m, 0x13C2, "GeForce GTX 970", 4096, 1664, 256);
              system_pc::Describe(m, kXpDualCore);
              m.Kernel.VersionExMajor = 5;
          },
          {1, 7, 0, 9, 7, false, 0, 0, {}, {}}, "DX9C显卡评分:9|CPU,内存,系统评分:7"},
         {"an unidentified board stops at DX9C",
-         [](sim::Machine& m) {
+         [](machine::Machine& m) {
              m.D3D9.VendorId = 0x1234;
              system_pc::Describe(m, kQuadCore);
          },
@@ -53,7 +53,7 @@ TEST_F(GradingTest, TheResultHoldsTheScoresTheCommentaryPrints) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        machine = sim::Machine();
+        machine = machine::Machine();
         c.Describe(machine);
         Install();
         GradingResult result = GradeThisPc();

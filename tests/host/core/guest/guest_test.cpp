@@ -18,29 +18,29 @@ using namespace graphics_boards;
 
 const system_pc::Pc kQuadCore = {"Intel(R) Core(TM) i5-4590 CPU @ 3.30GHz", 4, 4, 3300, 8128, 10, 0, true};
 
-void AmdOverGinf(sim::Machine& m) {
+void AmdOverGinf(machine::Machine& m) {
     Amd(m, 0x67DF, true, 36, 8192, 256, 1340, 2000);
     system_pc::Describe(m, kQuadCore);
 }
-void AmdWithoutChannel(sim::Machine& m) {
+void AmdWithoutChannel(machine::Machine& m) {
     AmdWithoutGinf(m, 0x6719);
     DirectDrawMemory(m, 2048 * kMB);
     system_pc::Describe(m, kQuadCore);
 }
-void NvidiaOverNvapi(sim::Machine& m) {
+void NvidiaOverNvapi(machine::Machine& m) {
     Nvidia(m, 0x13C2, "GeForce GTX 970", 4096, 1664, 256);
     system_pc::Describe(m, kQuadCore);
 }
-void IntelBoard(sim::Machine& m) {
+void IntelBoard(machine::Machine& m) {
     m.D3D9.VendorId = 0x8086;
     m.D3D9.DeviceId = 0x0412;
     system_pc::Describe(m, kQuadCore);
 }
-void UnidentifiedBoard(sim::Machine& m) {
+void UnidentifiedBoard(machine::Machine& m) {
     m.D3D9.VendorId = 0x1234;
     system_pc::Describe(m, kQuadCore);
 }
-void AmdOnWindowsXp(sim::Machine& m) {
+void AmdOnWindowsXp(machine::Machine& m) {
     Amd(m, 0x6719, false, 22, 2048, 256, 880, 1375);
     system_pc::Describe(m, {"Intel(R) Core(TM)2 Duo CPU E8400 @ 3.00GHz", 2, 2, 3000, 4032, 5, 1, false});
     m.Kernel.VersionExMajor = 5;
@@ -48,7 +48,7 @@ void AmdOnWindowsXp(sim::Machine& m) {
 
 struct Board {
     const char* What;
-    void (*Describe)(sim::Machine&);
+    void (*Describe)(machine::Machine&);
     int Result;  // what the call returns on this board: each early return is a path of its own
 };
 
@@ -98,7 +98,7 @@ TEST_F(GuestTest, TheSimulatedRuntimeChangesTheSettingsAsDirect3DDoes) {
     Install();
     sim::SetX87ControlWord(0x037F);
     sim::SetMxcsr(0x1F80);
-    OpenGinfChannel();
+    OpenGinfChannelOrPrintWhy();
     CloseGinfChannel();
     EXPECT_EQ(sim::X87ControlWord(), 0x007F);
     EXPECT_EQ(sim::Mxcsr(), 0x1F80u | sim::kMxcsrFlushToZero | sim::kMxcsrDenormalsAreZero);
@@ -108,7 +108,7 @@ TEST_F(GuestTest, TheCallerGetsItsFloatingPointSettingsBackOnEveryPath) {
     for (const Board& board : kBoards) {
         for (const CallerSettings& settings : kCallerSettings) {
             SCOPED_TRACE(std::string(board.What) + ", " + settings.What);
-            machine = sim::Machine();
+            machine = machine::Machine();
             board.Describe(machine);
             machine.D3D9.DriverSetsFlushToZero = true;
             Install();
@@ -145,7 +145,7 @@ TEST_F(GuestTest, OverlappingCallsRunOneAtATimeAndEachGetsItsOwnAnswer) {
     const int kThreads = 8, kCallsEach = 50;
     for (const Board& board : {kBoards[0], kBoards[2]}) {
         SCOPED_TRACE(board.What);
-        machine = sim::Machine();
+        machine = machine::Machine();
         board.Describe(machine);
         Install();
         const Answer alone = Call();
@@ -182,11 +182,11 @@ TEST_F(GuestTest, ReadingTheRegistryNeverCreatesAKey) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        machine = sim::Machine();
+        machine = machine::Machine();
         IntelBoard(machine);
-        std::vector<sim::RegistryValue> kept;
-        for (const sim::RegistryValue& value : machine.Reg.Values) {
-            bool processor = value.Key == sim::kProcessorKey;
+        std::vector<machine::RegistryValue> kept;
+        for (const machine::RegistryValue& value : machine.Reg.Values) {
+            bool processor = value.Key == machine::kProcessorKey;
             if (processor ? c.ProcessorKey : c.VersionKey) kept.push_back(value);
         }
         machine.Reg.Values = kept;
@@ -203,16 +203,16 @@ TEST_F(GuestTest, ReadingTheRegistryNeverCreatesAKey) {
 TEST_F(GuestTest, EverySuccessfulNvapiInitialisationIsUnloaded) {
     const struct {
         const char* What;
-        void (*Change)(sim::Nvapi& driver);
+        void (*Change)(machine::Nvapi& driver);
         int Initialisations, Unloads;  // over one call, both graphics tiers
     } cases[] = {
-        {"a driver that answers everything", [](sim::Nvapi&) {}, 2, 2},
-        {"a failing clock query", [](sim::Nvapi& d) { d.ClockStatus = NVAPI_ERROR; }, 2, 2},
-        {"a failing initialisation is not unloaded", [](sim::Nvapi& d) { d.InitializeStatus = NVAPI_ERROR; }, 2, 0},
+        {"a driver that answers everything", [](machine::Nvapi&) {}, 2, 2},
+        {"a failing clock query", [](machine::Nvapi& d) { d.ClockStatus = NVAPI_ERROR; }, 2, 2},
+        {"a failing initialisation is not unloaded", [](machine::Nvapi& d) { d.InitializeStatus = NVAPI_ERROR; }, 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        machine = sim::Machine();
+        machine = machine::Machine();
         NvidiaOverNvapi(machine);
         c.Change(machine.NvidiaDriver);
         Install();

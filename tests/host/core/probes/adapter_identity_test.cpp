@@ -38,14 +38,14 @@ TEST_F(AdapterIdentityTest, KeysAreLowerCaseHexWithTheDeviceKeyPaddedToFourDigit
 TEST_F(AdapterIdentityTest, WithoutAnIdentifierTheBoardIsUnidentified) {
     struct Failure {
         const char* What;
-        void (*Apply)(sim::Machine&);
+        void (*Apply)(machine::Machine&);
     } failures[] = {
-        {"no d3d9.dll", [](sim::Machine& m) { m.D3D9.DllPresent = false; }},
-        {"Direct3DCreate9 gives NULL", [](sim::Machine& m) { m.D3D9.CreateReturnsNull = true; }},
-        {"identifier query fails", [](sim::Machine& m) { m.D3D9.IdentifierResult = E_FAIL; }},
+        {"no d3d9.dll", [](machine::Machine& m) { m.D3D9.DllPresent = false; }},
+        {"Direct3DCreate9 gives NULL", [](machine::Machine& m) { m.D3D9.CreateReturnsNull = true; }},
+        {"identifier query fails", [](machine::Machine& m) { m.D3D9.IdentifierResult = E_FAIL; }},
     };
     for (const Failure& failure : failures) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         machine.D3D9.VendorId = 0x10DE;
         machine.D3D9.DeviceId = 0x13C2;
         failure.Apply(machine);

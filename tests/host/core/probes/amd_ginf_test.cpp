@@ -28,16 +28,16 @@ std::string Clock(long long mhz, const char* type) {
 }
 std::string Hbm(long long mhz) { return "显存时钟频率: " + N(mhz) + " MHz\n显存类型:HBM\n"; }
 
-void Answer(sim::Machine& m, int command, uint32_t value, HRESULT status = S_OK) {
-    sim::GinfAnswer& answer = m.D3D9.Ginf.Commands[command];
+void Answer(machine::Machine& m, int command, uint32_t value, HRESULT status = S_OK) {
+    machine::GinfAnswer& answer = m.D3D9.Ginf.Commands[command];
     answer.Answered = true;
     answer.Status = status;
     answer.Value = value;
 }
-void Fail(sim::Machine& m, int command, HRESULT status = E_FAIL) { Answer(m, command, 0, status); }
+void Fail(machine::Machine& m, int command, HRESULT status = E_FAIL) { Answer(m, command, 0, status); }
 
 // A GCN board with a 13.12 or newer driver: no SIMD count, 32 compute units.
-void GcnBoard(sim::Machine& m) {
+void GcnBoard(machine::Machine& m) {
     m.D3D9.VendorId = 0x1002;
     m.D3D9.DeviceId = 0x6798;
     m.D3D9.Ginf.FormatSupported = true;
@@ -59,7 +59,7 @@ const std::vector<uint32_t> kEveryCommand = {0, 2, 3, 1, 4, 5, 6};
 
 struct ProbeCase {
     const char* What;
-    void (*Adjust)(sim::Machine&);
+    void (*Adjust)(machine::Machine&);
     bool Described;
     GraphicsFacts Facts;
     std::string Output;
@@ -69,7 +69,7 @@ struct ProbeCase {
 class AmdProbeTest : public SimTest {
 protected:
     void Run(const ProbeCase& c) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         GcnBoard(machine);
         c.Adjust(machine);
         Install();
@@ -91,14 +91,14 @@ protected:
 
 TEST_F(AmdProbeTest, AChannelThatCannotBeOpenedLeavesTheRecordZero) {
     const ProbeCase cases[] = {
-        {"no d3d9.dll", [](sim::Machine& m) { m.D3D9.DllPresent = false; }, false, {}, kOpenFailed, kNoRequest},
-        {"Direct3DCreate9 gives NULL", [](sim::Machine& m) { m.D3D9.CreateReturnsNull = true; }, false, {},
+        {"no d3d9.dll", [](machine::Machine& m) { m.D3D9.DllPresent = false; }, false, {}, kOpenFailed, kNoRequest},
+        {"Direct3DCreate9 gives NULL", [](machine::Machine& m) { m.D3D9.CreateReturnsNull = true; }, false, {},
          kOpenFailed, kNoRequest},
-        {"device creation fails", [](sim::Machine& m) { m.D3D9.CreateDeviceResult = kInvalidCall; }, false, {},
+        {"device creation fails", [](machine::Machine& m) { m.D3D9.CreateDeviceResult = kInvalidCall; }, false, {},
          std::string("Create D3D9Device Error!\n") + kOpenFailed, kNoRequest},
-        {"GINF format unsupported", [](sim::Machine& m) { m.D3D9.Ginf.FormatSupported = false; }, false, {},
+        {"GINF format unsupported", [](machine::Machine& m) { m.D3D9.Ginf.FormatSupported = false; }, false, {},
          std::string("GpuInfo Not Supported!\n") + kOpenFailed, kNoRequest},
-        {"surface creation fails", [](sim::Machine& m) { m.D3D9.Ginf.SurfaceResult = kOutOfMemory; }, false, {},
+        {"surface creation fails", [](machine::Machine& m) { m.D3D9.Ginf.SurfaceResult = kOutOfMemory; }, false, {},
          std::string("Create GINF communication surface failed!\n") + kOpenFailed, kNoRequest},
     };
     for (const ProbeCase& c : cases) Run(c);
@@ -106,20 +106,20 @@ TEST_F(AmdProbeTest, AChannelThatCannotBeOpenedLeavesTheRecordZero) {
 
 TEST_F(AmdProbeTest, OnlyVersion10000OverASoundChannelIsAccepted) {
     const ProbeCase cases[] = {
-        {"lock fails", [](sim::Machine& m) { m.D3D9.Ginf.LockResult = kInvalidCall; }, false, {}, kVersionFailed,
+        {"lock fails", [](machine::Machine& m) { m.D3D9.Ginf.LockResult = kInvalidCall; }, false, {}, kVersionFailed,
          kNoRequest},
-        {"version request fails", [](sim::Machine& m) { Fail(m, 0); }, false, {}, kVersionFailed, kVersionOnly},
+        {"version request fails", [](machine::Machine& m) { Fail(m, 0); }, false, {}, kVersionFailed, kVersionOnly},
         {"version request fails even with the right answer",
-         [](sim::Machine& m) { Answer(m, 0, 0x10000, (HRESULT)0x80000001L); }, false, {}, kVersionFailed,
+         [](machine::Machine& m) { Answer(m, 0, 0x10000, (HRESULT)0x80000001L); }, false, {}, kVersionFailed,
          kVersionOnly},
-        {"version 0x10001", [](sim::Machine& m) { Answer(m, 0, 0x10001); }, false, {}, kVersionFailed, kVersionOnly},
-        {"version 0xFFFF", [](sim::Machine& m) { Answer(m, 0, 0xFFFF); }, false, {}, kVersionFailed, kVersionOnly},
+        {"version 0x10001", [](machine::Machine& m) { Answer(m, 0, 0x10001); }, false, {}, kVersionFailed, kVersionOnly},
+        {"version 0xFFFF", [](machine::Machine& m) { Answer(m, 0, 0xFFFF); }, false, {}, kVersionFailed, kVersionOnly},
         {"version succeeds without an answer",
-         [](sim::Machine& m) { m.D3D9.Ginf.Commands[0].WritesValue = false; }, false, {}, kVersionFailed,
+         [](machine::Machine& m) { m.D3D9.Ginf.Commands[0].WritesValue = false; }, false, {}, kVersionFailed,
          kVersionOnly},
-        {"driver never answers", [](sim::Machine& m) { m.D3D9.Ginf.Commands[0].Answered = false; }, false, {},
+        {"driver never answers", [](machine::Machine& m) { m.D3D9.Ginf.Commands[0].Answered = false; }, false, {},
          kVersionFailed, kVersionOnly},
-        {"a positive status is success", [](sim::Machine& m) { Answer(m, 0, 0x10000, (HRESULT)1); }, true,
+        {"a positive status is success", [](machine::Machine& m) { Answer(m, 0, 0x10000, (HRESULT)1); }, true,
          kGcnFacts, kHeader + Cu(32) + kGcnTail, kEveryCommand},
     };
     for (const ProbeCase& c : cases) Run(c);
@@ -127,39 +127,39 @@ TEST_F(AmdProbeTest, OnlyVersion10000OverASoundChannelIsAccepted) {
 
 TEST_F(AmdProbeTest, TheShaderCountComesFromSimdGroupsOrComputeUnits) {
     const ProbeCase cases[] = {
-        {"GCN board", [](sim::Machine&) {}, true, kGcnFacts, kHeader + Cu(32) + kGcnTail, kEveryCommand},
+        {"GCN board", [](machine::Machine&) {}, true, kGcnFacts, kHeader + Cu(32) + kGcnTail, kEveryCommand},
         {"5 or 6 series board",
-         [](sim::Machine& m) {
+         [](machine::Machine& m) {
              Answer(m, 2, 20);
              Fail(m, 3);
          },
          true, {3072, 1600, 0, 1050, 1500, 384}, kHeader + Simd(20) + kGcnTail, kEveryCommand},
-        {"both answer: the compute units stand", [](sim::Machine& m) { Answer(m, 2, 20); }, true, kGcnFacts,
+        {"both answer: the compute units stand", [](machine::Machine& m) { Answer(m, 2, 20); }, true, kGcnFacts,
          kHeader + Simd(20) + Cu(32) + kGcnTail, kEveryCommand},
-        {"neither answers", [](sim::Machine& m) { Fail(m, 3); }, false, {}, kHeader + kAbnormal, kUpToShaders},
+        {"neither answers", [](machine::Machine& m) { Fail(m, 3); }, false, {}, kHeader + kAbnormal, kUpToShaders},
         {"SIMD answer 0",
-         [](sim::Machine& m) {
+         [](machine::Machine& m) {
              Answer(m, 2, 0);
              Fail(m, 3);
          },
          false, {}, kHeader + Simd(0) + kAbnormal, kUpToShaders},
         {"compute-unit answer 0 overrides a SIMD count",
-         [](sim::Machine& m) {
+         [](machine::Machine& m) {
              Answer(m, 2, 20);
              Answer(m, 3, 0);
          },
          false, {0, 0, 1, 0, 0, 0}, kHeader + Simd(20) + Cu(0) + kAbnormal, kUpToShaders},
         {"SIMD product above 16 bits",
-         [](sim::Machine& m) {
+         [](machine::Machine& m) {
              Answer(m, 2, 1000);
              Fail(m, 3);
          },
          true, {3072, 80000 % 65536, 0, 1050, 1500, 384}, kHeader + Simd(1000) + kGcnTail, kEveryCommand},
         {"compute-unit product exactly 65536",
-         [](sim::Machine& m) { Answer(m, 3, 1024); }, false, {0, 0, 1, 0, 0, 0}, kHeader + Cu(1024) + kAbnormal,
+         [](machine::Machine& m) { Answer(m, 3, 1024); }, false, {0, 0, 1, 0, 0, 0}, kHeader + Cu(1024) + kAbnormal,
          kUpToShaders},
         {"compute-unit product above 16 bits",
-         [](sim::Machine& m) { Answer(m, 3, 1025); }, true, {3072, 64, 1, 1050, 1500, 384},
+         [](machine::Machine& m) { Answer(m, 3, 1025); }, true, {3072, 64, 1, 1050, 1500, 384},
          kHeader + Cu(1025) + kGcnTail, kEveryCommand},
     };
     for (const ProbeCase& c : cases) Run(c);
@@ -168,21 +168,21 @@ TEST_F(AmdProbeTest, TheShaderCountComesFromSimdGroupsOrComputeUnits) {
 TEST_F(AmdProbeTest, FailingDetailQueriesStillDescribeTheBoard) {
     const std::string shaders = kHeader + Cu(32);
     const ProbeCase cases[] = {
-        {"memory size fails", [](sim::Machine& m) { Fail(m, 1); }, true, {0, 2048, 1, 1050, 1500, 384},
+        {"memory size fails", [](machine::Machine& m) { Fail(m, 1); }, true, {0, 2048, 1, 1050, 1500, 384},
          shaders + Bus(384) + Core(1050) + Clock(1500, "GDDR 5"), kEveryCommand},
-        {"bus width fails", [](sim::Machine& m) { Fail(m, 4); }, true, {3072, 2048, 1, 1050, 1500, 128},
+        {"bus width fails", [](machine::Machine& m) { Fail(m, 4); }, true, {3072, 2048, 1, 1050, 1500, 128},
          shaders + Memory(3072) + kBusFailed + Core(1050) + Clock(1500, "GDDR 5"), kEveryCommand},
-        {"core clock fails", [](sim::Machine& m) { Fail(m, 5); }, true, {3072, 2048, 1, 0, 1500, 384},
+        {"core clock fails", [](machine::Machine& m) { Fail(m, 5); }, true, {3072, 2048, 1, 0, 1500, 384},
          shaders + Memory(3072) + Bus(384) + Clock(1500, "GDDR 5"), kEveryCommand},
-        {"memory clock fails", [](sim::Machine& m) { Fail(m, 6, kInvalidCall); }, true, {3072, 2048, 1, 1050, 0, 384},
+        {"memory clock fails", [](machine::Machine& m) { Fail(m, 6, kInvalidCall); }, true, {3072, 2048, 1, 1050, 0, 384},
          shaders + Memory(3072) + Bus(384) + Core(1050), kEveryCommand},
         {"everything after the shaders fails",
-         [](sim::Machine& m) {
+         [](machine::Machine& m) {
              for (int command : {1, 4, 5, 6}) Fail(m, command);
          },
          true, {0, 2048, 1, 0, 0, 128}, shaders + kBusFailed, kEveryCommand},
         {"wider answers keep their low 16 bits",
-         [](sim::Machine& m) {
+         [](machine::Machine& m) {
              Answer(m, 1, 0x10000 + 2048);
              Answer(m, 5, 0x10000 + 900);
              Answer(m, 6, 0x10000 + 700);
@@ -218,7 +218,7 @@ TEST_F(AmdProbeTest, MemoryClockAndTypeFollowTheBusWidth) {
         {256, 20000, 20000, Bus(256) + Core(1050) + Clock(20000, "GDDR 5")},
     };
     for (const ClockCase& c : cases) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         GcnBoard(machine);
         if (c.BusWidthBits == 0)
             Fail(machine, 4);
@@ -241,15 +241,15 @@ TEST_F(AmdProbeTest, MemoryClockAndTypeFollowTheBusWidth) {
 TEST_F(AmdProbeTest, UnwrittenAnswersReadAsZeroNotAsTheLastAnswer) {
     const ProbeCase cases[] = {
         {"bus width reported without an answer",
-         [](sim::Machine& m) { m.D3D9.Ginf.Commands[4].WritesValue = false; }, true, {3072, 2048, 1, 1050, 1500, 0},
+         [](machine::Machine& m) { m.D3D9.Ginf.Commands[4].WritesValue = false; }, true, {3072, 2048, 1, 1050, 1500, 0},
          kHeader + Cu(32) + Memory(3072) + Bus(0) + Core(1050) + Clock(1500, "GDDR 5"), kEveryCommand},
         {"silent after the version",
-         [](sim::Machine& m) {
+         [](machine::Machine& m) {
              for (int command = 1; command <= 6; ++command) m.D3D9.Ginf.Commands[command].Answered = false;
          },
          false, {0, 0, 1, 0, 0, 0}, kHeader + Simd(0) + Cu(0) + kAbnormal, kUpToShaders},
         {"silent after the shaders",
-         [](sim::Machine& m) {
+         [](machine::Machine& m) {
              for (int command : {1, 4, 5, 6}) m.D3D9.Ginf.Commands[command].Answered = false;
          },
          true, {0, 2048, 1, 0, 0, 0}, kHeader + Cu(32) + Memory(0) + Bus(0) + Core(0) + Clock(0, "DDR 2"),
@@ -260,7 +260,7 @@ TEST_F(AmdProbeTest, UnwrittenAnswersReadAsZeroNotAsTheLastAnswer) {
 
 TEST_F(AmdProbeTest, NoChannelOutlivesAProbe) {
     // A failed open leaves its objects to the close; the next probe must start afresh.
-    machine = sim::Machine();
+    machine = machine::Machine();
     GcnBoard(machine);
     machine.D3D9.Ginf.SurfaceResult = kOutOfMemory;
     Install();
@@ -283,7 +283,7 @@ TEST_F(AmdProbeTest, QueryReturnsTheLockFailureOrTheDriversStatus) {
     GcnBoard(machine);
     Fail(machine, 5, kInvalidCall);
     Install();
-    ASSERT_EQ(OpenGinfChannel(), S_OK);
+    ASSERT_EQ(OpenGinfChannelOrPrintWhy(), S_OK);
     uint32_t answer = 7;
     EXPECT_EQ(QueryGinf(1, &answer), S_OK);
     EXPECT_EQ(answer, 3072u);

@@ -8,8 +8,8 @@
 namespace {
 
 // A GDDR5 board whose driver answers every query.
-sim::Nvapi WorkingDriver() {
-    sim::Nvapi driver;
+machine::Nvapi WorkingDriver() {
+    machine::Nvapi driver;
     driver.DllPresent = true;
     driver.GpuCount = {NVAPI_OK, 1};
     driver.FrameBufferKB = {NVAPI_OK, 2097152};
@@ -129,13 +129,13 @@ TEST_F(NvidiaProbeTest, SizesAndClocksAreConvertedRoundingDown) {
 TEST_F(NvidiaProbeTest, WithoutAWorkingDriverNothingIsPrintedAndOnlyTheMemoryIsWritten) {
     struct Failure {
         const char* What;
-        void (*Apply)(sim::Nvapi&);
+        void (*Apply)(machine::Nvapi&);
     } failures[] = {
-        {"no nvapi.dll", [](sim::Nvapi& d) { d.DllPresent = false; }},
-        {"no nvapi_QueryInterface", [](sim::Nvapi& d) { d.QueryInterfaceExported = false; }},
-        {"no NvAPI_Initialize", [](sim::Nvapi& d) { d.MissingInterfaces = {NvapiIdInitialize}; }},
-        {"NvAPI_Initialize fails", [](sim::Nvapi& d) { d.InitializeStatus = NVAPI_ERROR; }},
-        {"NvAPI_Initialize reports no driver", [](sim::Nvapi& d) { d.InitializeStatus = -6; }},
+        {"no nvapi.dll", [](machine::Nvapi& d) { d.DllPresent = false; }},
+        {"no nvapi_QueryInterface", [](machine::Nvapi& d) { d.QueryInterfaceExported = false; }},
+        {"no NvAPI_Initialize", [](machine::Nvapi& d) { d.MissingInterfaces = {NvapiIdInitialize}; }},
+        {"NvAPI_Initialize fails", [](machine::Nvapi& d) { d.InitializeStatus = NVAPI_ERROR; }},
+        {"NvAPI_Initialize reports no driver", [](machine::Nvapi& d) { d.InitializeStatus = -6; }},
     };
     for (const Failure& failure : failures) {
         machine.NvidiaDriver = WorkingDriver();
@@ -158,21 +158,21 @@ TEST_F(NvidiaProbeTest, AFailingQueryLeavesItsOutputEmpty) {
     const std::string kNoTypeText = "本机为 GeForce GTX 770 显卡\n显存类型检测错误显存类型 0\t";
     struct QueryFailure {
         uint32_t InterfaceId;
-        void (*Fail)(sim::Nvapi&);
+        void (*Fail)(machine::Nvapi&);
         Facts Expected;
         const std::string* Text;
     } failures[] = {
-        {NvapiIdGetPhysicalFrameBufferSize, [](sim::Nvapi& d) { d.FrameBufferKB.Status = NVAPI_ERROR; },
+        {NvapiIdGetPhysicalFrameBufferSize, [](machine::Nvapi& d) { d.FrameBufferKB.Status = NVAPI_ERROR; },
          {0, 1536, 1, 1215, 1752, 256}, &kFullText},
-        {NvapiIdGetGpuCoreCount, [](sim::Nvapi& d) { d.CoreCount.Status = NVAPI_ERROR; },
+        {NvapiIdGetGpuCoreCount, [](machine::Nvapi& d) { d.CoreCount.Status = NVAPI_ERROR; },
          {2048, 0, 1, 1215, 1752, 256}, &kFullText},
-        {NvapiIdGetFullName, [](sim::Nvapi& d) { d.NameStatus = NVAPI_ERROR; },
+        {NvapiIdGetFullName, [](machine::Nvapi& d) { d.NameStatus = NVAPI_ERROR; },
          {2048, 1536, 1, 1215, 1752, 256}, &kNoNameText},
-        {NvapiIdGetBusWidth, [](sim::Nvapi& d) { d.BusWidthBits.Status = NVAPI_ERROR; },
+        {NvapiIdGetBusWidth, [](machine::Nvapi& d) { d.BusWidthBits.Status = NVAPI_ERROR; },
          {2048, 1536, 1, 1215, 1752, 0}, &kFullText},
-        {NvapiIdGetMemoryType, [](sim::Nvapi& d) { d.MemoryType.Status = NVAPI_ERROR; },
+        {NvapiIdGetMemoryType, [](machine::Nvapi& d) { d.MemoryType.Status = NVAPI_ERROR; },
          {2048, 1536, 1, 1215, 3505, 256}, &kNoTypeText},
-        {NvapiIdGetAllClockFrequencies, [](sim::Nvapi& d) { d.ClockStatus = NVAPI_ERROR; },
+        {NvapiIdGetAllClockFrequencies, [](machine::Nvapi& d) { d.ClockStatus = NVAPI_ERROR; },
          {0, 1536, 1, 0, 0, 256}, &kFullText},
     };
     for (const QueryFailure& failure : failures) {
@@ -231,7 +231,7 @@ TEST_F(NvidiaProbeTest, TheNameIsPrintedAsAtMost63Characters) {
 
 TEST_F(NvidiaProbeTest, OnlyTheFirstEnumeratedGpuIsDescribed) {
     machine.NvidiaDriver.GpuCount.Value = 2;
-    sim::NvapiOtherGpu& second = machine.NvidiaDriver.OtherGpus;
+    machine::NvapiOtherGpu& second = machine.NvidiaDriver.OtherGpus;
     second.FrameBufferKB = 8388608;
     second.CoreCount = 2560;
     second.BusWidthBits = 384;

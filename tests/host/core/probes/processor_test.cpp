@@ -29,8 +29,8 @@ protected:
         machine.Kernel.NumberOfProcessors = logical;
         machine.Kernel.ProcessorInformation.Entries = CoreEntries(cores);
         machine.Kernel.TotalPhysBytes = memoryBytes;
-        sim::SetRegistryDword(machine, sim::kProcessorKey, "~MHz", clockMHz);
-        sim::SetRegistryString(machine, sim::kProcessorKey, "ProcessorNameString", name);
+        machine::SetRegistryDword(machine, machine::kProcessorKey, "~MHz", clockMHz);
+        machine::SetRegistryString(machine, machine::kProcessorKey, "ProcessorNameString", name);
     }
 
     ProcessorFacts Probe() {
@@ -81,7 +81,7 @@ TEST_F(ProcessorProbeTest, PrintsTheProcessorLinesInOrder) {
          "物理内存大小: 8064 M\n"},
     };
     for (const OutputCase& c : cases) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         DescribeProcessor(c.Logical, c.Cores, c.Name, 3600, 8042 * MB);
         machine.Kernel.ProcessorInformation.Exported = c.InformationExported;
         Install();
@@ -132,7 +132,7 @@ TEST_F(ProcessorProbeTest, MemoryIsRoundedUpToTheNextWhole64MegabyteBlockAndSatu
         {~0ull, 65472},
     };
     for (const MemoryCase& c : cases) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         DescribeProcessor(4, 4, "Intel", 3000, c.TotalBytes);
         Install();
         ProcessorFacts facts = Probe();
@@ -151,13 +151,13 @@ TEST_F(ProcessorProbeTest, FailingMemoryStatusGivesTheSmallestSize) {
 
 struct RegistryCase {
     const char* What;
-    void (*Apply)(sim::Machine&);
+    void (*Apply)(machine::Machine&);
     uint32_t ExpectedClockMHz;
     std::string ExpectedName;
 };
 
-void SetName(sim::Machine& m, const std::string& text, bool terminated) {
-    sim::SetRegistryString(m, sim::kProcessorKey, "ProcessorNameString", text, terminated);
+void SetName(machine::Machine& m, const std::string& text, bool terminated) {
+    machine::SetRegistryString(m, machine::kProcessorKey, "ProcessorNameString", text, terminated);
 }
 
 const std::string Name49 = "AMD Ryzen 7 2700X Eight-Core Processor 0123456789";  // 49 characters
@@ -165,42 +165,42 @@ const std::string Name50 = Name49 + "Z";
 
 TEST_F(ProcessorProbeTest, UnreadableRegistryValuesKeepTheirZeroedStart) {
     const RegistryCase cases[] = {
-        {"key missing", [](sim::Machine& m) { m.Reg.Values.clear(); }, 0, ""},
+        {"key missing", [](machine::Machine& m) { m.Reg.Values.clear(); }, 0, ""},
         {"values missing",
-         [](sim::Machine& m) {
+         [](machine::Machine& m) {
              m.Reg.Values.clear();
-             m.Reg.Keys.push_back(sim::kProcessorKey);
+             m.Reg.Keys.push_back(machine::kProcessorKey);
          },
          0, ""},
         {"clock of 8 bytes",
-         [](sim::Machine& m) {
-             sim::SetRegistryRaw(m, sim::kProcessorKey, "~MHz", REG_QWORD, {0x10, 0x0E, 0, 0, 0, 0, 0, 0});
+         [](machine::Machine& m) {
+             machine::SetRegistryRaw(m, machine::kProcessorKey, "~MHz", REG_QWORD, {0x10, 0x0E, 0, 0, 0, 0, 0, 0});
          },
          0, "Intel"},
         {"clock as a text longer than 4 bytes",
-         [](sim::Machine& m) { sim::SetRegistryString(m, sim::kProcessorKey, "~MHz", "3600"); }, 0, "Intel"},
+         [](machine::Machine& m) { machine::SetRegistryString(m, machine::kProcessorKey, "~MHz", "3600"); }, 0, "Intel"},
         {"clock of another type, 4 bytes",
-         [](sim::Machine& m) { sim::SetRegistryRaw(m, sim::kProcessorKey, "~MHz", REG_BINARY, {0x10, 0x0E, 0, 0}); },
+         [](machine::Machine& m) { machine::SetRegistryRaw(m, machine::kProcessorKey, "~MHz", REG_BINARY, {0x10, 0x0E, 0, 0}); },
          3600, "Intel"},
         {"clock of 2 bytes",
-         [](sim::Machine& m) { sim::SetRegistryRaw(m, sim::kProcessorKey, "~MHz", REG_BINARY, {0x10, 0x0E}); },
+         [](machine::Machine& m) { machine::SetRegistryRaw(m, machine::kProcessorKey, "~MHz", REG_BINARY, {0x10, 0x0E}); },
          3600, "Intel"},
         {"name of another type",
-         [](sim::Machine& m) { sim::SetRegistryRaw(m, sim::kProcessorKey, "ProcessorNameString", REG_BINARY, {'A', 'M', 'D'}); },
+         [](machine::Machine& m) { machine::SetRegistryRaw(m, machine::kProcessorKey, "ProcessorNameString", REG_BINARY, {'A', 'M', 'D'}); },
          3000, "AMD"},
-        {"name unterminated", [](sim::Machine& m) { SetName(m, "Intel Atom", false); }, 3000, "Intel Atom"},
-        {"name empty", [](sim::Machine& m) { SetName(m, "", true); }, 3000, ""},
-        {"name of 49 characters", [](sim::Machine& m) { SetName(m, Name49, true); }, 3000, Name49},
-        {"name of 49 characters unterminated", [](sim::Machine& m) { SetName(m, Name49, false); }, 3000, Name49},
-        {"name of 50 characters", [](sim::Machine& m) { SetName(m, Name50, true); }, 3000, Name49},
-        {"name of 50 characters unterminated", [](sim::Machine& m) { SetName(m, Name50, false); }, 3000, Name49},
-        {"name of 80 characters", [](sim::Machine& m) { SetName(m, Name49 + std::string(31, 'x'), true); }, 3000,
+        {"name unterminated", [](machine::Machine& m) { SetName(m, "Intel Atom", false); }, 3000, "Intel Atom"},
+        {"name empty", [](machine::Machine& m) { SetName(m, "", true); }, 3000, ""},
+        {"name of 49 characters", [](machine::Machine& m) { SetName(m, Name49, true); }, 3000, Name49},
+        {"name of 49 characters unterminated", [](machine::Machine& m) { SetName(m, Name49, false); }, 3000, Name49},
+        {"name of 50 characters", [](machine::Machine& m) { SetName(m, Name50, true); }, 3000, Name49},
+        {"name of 50 characters unterminated", [](machine::Machine& m) { SetName(m, Name50, false); }, 3000, Name49},
+        {"name of 80 characters", [](machine::Machine& m) { SetName(m, Name49 + std::string(31, 'x'), true); }, 3000,
          Name49},
         {"name longer than any buffer",
-         [](sim::Machine& m) { SetName(m, Name49 + std::string(4000, 'x'), false); }, 3000, Name49},
+         [](machine::Machine& m) { SetName(m, Name49 + std::string(4000, 'x'), false); }, 3000, Name49},
     };
     for (const RegistryCase& c : cases) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         DescribeProcessor(4, 4, "Intel", 3000, 4096 * MB - 1);
         c.Apply(machine);
         Install();
@@ -225,34 +225,34 @@ TEST_F(ProcessorProbeTest, ALongRyzenNameStillCountsAsRyzen) {
 
 struct CountCase {
     const char* What;
-    void (*Apply)(sim::LogicalProcessorInformation&);
+    void (*Apply)(machine::LogicalProcessorInformation&);
     uint16_t ExpectedCount;
     int ExpectedCalls;
 };
 
 TEST_F(ProcessorProbeTest, CountsCoreEntriesOfTheLogicalProcessorInformation) {
     const CountCase cases[] = {
-        {"plain", [](sim::LogicalProcessorInformation&) {}, 6, 2},
-        {"only a core entry", [](sim::LogicalProcessorInformation& i) { i.Entries = {RelationProcessorCore}; }, 1, 2},
+        {"plain", [](machine::LogicalProcessorInformation&) {}, 6, 2},
+        {"only a core entry", [](machine::LogicalProcessorInformation& i) { i.Entries = {RelationProcessorCore}; }, 1, 2},
         {"no core entries",
-         [](sim::LogicalProcessorInformation& i) { i.Entries = {RelationProcessorPackage, RelationCache}; }, 0, 2},
-        {"not exported", [](sim::LogicalProcessorInformation& i) { i.Exported = false; }, 0, 0},
-        {"fails with another error", [](sim::LogicalProcessorInformation& i) { i.FailError = ERROR_ACCESS_DENIED; }, 0,
+         [](machine::LogicalProcessorInformation& i) { i.Entries = {RelationProcessorPackage, RelationCache}; }, 0, 2},
+        {"not exported", [](machine::LogicalProcessorInformation& i) { i.Exported = false; }, 0, 0},
+        {"fails with another error", [](machine::LogicalProcessorInformation& i) { i.FailError = ERROR_ACCESS_DENIED; }, 0,
          1},
-        {"length grows after the first answer", [](sim::LogicalProcessorInformation& i) { i.GrowTimes = 2; }, 6, 3},
-        {"length grows up to the last call", [](sim::LogicalProcessorInformation& i) { i.GrowTimes = 7; }, 6, 8},
-        {"length grows for longer", [](sim::LogicalProcessorInformation& i) { i.GrowTimes = 8; }, 0, 8},
-        {"never enough", [](sim::LogicalProcessorInformation& i) { i.FailError = ERROR_INSUFFICIENT_BUFFER; }, 0, 8},
-        {"trailing part of an entry", [](sim::LogicalProcessorInformation& i) { i.ExtraBytes = EntrySize - 1; }, 6, 2},
+        {"length grows after the first answer", [](machine::LogicalProcessorInformation& i) { i.GrowTimes = 2; }, 6, 3},
+        {"length grows up to the last call", [](machine::LogicalProcessorInformation& i) { i.GrowTimes = 7; }, 6, 8},
+        {"length grows for longer", [](machine::LogicalProcessorInformation& i) { i.GrowTimes = 8; }, 0, 8},
+        {"never enough", [](machine::LogicalProcessorInformation& i) { i.FailError = ERROR_INSUFFICIENT_BUFFER; }, 0, 8},
+        {"trailing part of an entry", [](machine::LogicalProcessorInformation& i) { i.ExtraBytes = EntrySize - 1; }, 6, 2},
         {"trailing part after a grown length",
-         [](sim::LogicalProcessorInformation& i) {
+         [](machine::LogicalProcessorInformation& i) {
              i.ExtraBytes = 4;
              i.GrowTimes = 3;
          },
          6, 4},
     };
     for (const CountCase& c : cases) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         machine.Kernel.ProcessorInformation.Entries = CoreEntries(6);
         c.Apply(machine.Kernel.ProcessorInformation);
         Install();
@@ -275,7 +275,7 @@ TEST_F(ProcessorProbeTest, CountsCoreEntriesOfTheLogicalProcessorInformation) {
 TEST_F(ProcessorProbeTest, WithoutCoresTheLogicalCountStandsInAndTheClockLineContinues) {
     const DWORD errors[] = {ERROR_ACCESS_DENIED, ERROR_INSUFFICIENT_BUFFER};
     for (DWORD error : errors) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         DescribeProcessor(12, 6, "AMD Ryzen 5 1600", 3200, 16084 * MB);
         machine.Kernel.ProcessorInformation.FailError = error;
         Install();

@@ -12,8 +12,8 @@ const HMONITOR kMonitor2 = (HMONITOR)0x2;
 
 GUID MakeGuid(uint32_t first) { return GUID{first, 0x1234, 0x5678, {1, 2, 3, 4, 5, 6, 7, 8}}; }
 
-sim::DirectDrawDevice PrimaryDriver(HMONITOR monitor) {
-    sim::DirectDrawDevice device;
+machine::DirectDrawDevice PrimaryDriver(HMONITOR monitor) {
+    machine::DirectDrawDevice device;
     device.HasGuid = false;
     device.Description = "Primary Display Driver";
     device.DriverName = "display";
@@ -21,8 +21,8 @@ sim::DirectDrawDevice PrimaryDriver(HMONITOR monitor) {
     return device;
 }
 
-sim::DirectDrawDevice DisplayDevice(uint32_t guid, HMONITOR monitor) {
-    sim::DirectDrawDevice device;
+machine::DirectDrawDevice DisplayDevice(uint32_t guid, HMONITOR monitor) {
+    machine::DirectDrawDevice device;
     device.Guid = MakeGuid(guid);
     device.Description = "Display device";
     device.DriverName = "\\\\.\\DISPLAY";
@@ -100,14 +100,14 @@ TEST_F(VideoMemoryTest, MeasuresTheTotalLocalMemoryOfTheDeviceOnTheWantedMonitor
 TEST_F(VideoMemoryTest, EveryFailureMeasuresNothing) {
     struct Failure {
         const char* What;
-        void (*Apply)(sim::DirectDraw&);
+        void (*Apply)(machine::DirectDraw&);
         int CreateCalls;
     } failures[] = {
-        {"no ddraw.dll", [](sim::DirectDraw& d) { d.DllPresent = false; }, 0},
-        {"no DirectDrawCreate", [](sim::DirectDraw& d) { d.CreateExported = false; }, 0},
-        {"DirectDrawCreate fails", [](sim::DirectDraw& d) { d.CreateResult = (HRESULT)0x88760231L; }, 1},
-        {"no IDirectDraw7", [](sim::DirectDraw& d) { d.QueryInterfaceResult = E_NOINTERFACE; }, 1},
-        {"GetAvailableVidMem fails", [](sim::DirectDraw& d) { d.VidMemResult = (HRESULT)0x88760064L; }, 1},
+        {"no ddraw.dll", [](machine::DirectDraw& d) { d.DllPresent = false; }, 0},
+        {"no DirectDrawCreate", [](machine::DirectDraw& d) { d.CreateExported = false; }, 0},
+        {"DirectDrawCreate fails", [](machine::DirectDraw& d) { d.CreateResult = (HRESULT)0x88760231L; }, 1},
+        {"no IDirectDraw7", [](machine::DirectDraw& d) { d.QueryInterfaceResult = E_NOINTERFACE; }, 1},
+        {"GetAvailableVidMem fails", [](machine::DirectDraw& d) { d.VidMemResult = (HRESULT)0x88760064L; }, 1},
     };
     for (const Failure& failure : failures) {
         machine.DDraw.DllPresent = true;
@@ -149,7 +149,7 @@ TEST_F(VideoMemoryTest, TheLastDeviceOnTheWantedMonitorIsMeasured) {
     const GUID kA = MakeGuid(0xA), kB = MakeGuid(0xB);
     struct EnumerationCase {
         const char* What;
-        std::vector<sim::DirectDrawDevice> Devices;
+        std::vector<machine::DirectDrawDevice> Devices;
         const GUID* Created;  // NULL: the primary display driver
     } cases[] = {
         {"device on monitor 1 after one on monitor 2",

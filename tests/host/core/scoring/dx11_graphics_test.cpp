@@ -231,7 +231,7 @@ TEST_F(Dx11GraphicsTest, NvidiaBoardsByClassShadersMemoryAndBus) {
         {0x13C0, 2048, 999, 256, "Maxwell架构显卡\n", 0},   // fails the memory gate
     };
     for (const auto& c : cases) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         graphics_boards::Nvidia(machine, c.DeviceId, "GeForce", c.MemoryMB, c.Shaders, c.BusBits);
         std::string what = std::to_string(c.DeviceId) + ": " + std::to_string(c.Shaders) + " shaders, " +
                            std::to_string(c.MemoryMB) + " MB, " + std::to_string(c.BusBits) + " bits";
@@ -284,7 +284,7 @@ TEST_F(Dx11GraphicsTest, LegacyBoardsAreCorrectedWithoutTheFourGigabyteBand) {
         {4096, 192, 3, "物理显存大小:4096 M\n流处理器数量:400\n显存位宽:192 位\n"},
     };
     for (const auto& c : cases) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         graphics_boards::Nvidia(machine, 0x0E22, "GeForce GTX 460", c.MemoryMB, 400, c.BusBits);
         Install();
         WriteFile("evalPerformance.ini", "[legacyNV]\n0e22=1\n");
@@ -325,7 +325,7 @@ TEST_F(Dx11GraphicsTest, SizeTheDriverWithheldComesFromDirectDraw) {
         {false, 0, 256, 0, "物理显存大小:0 M\n流处理器数量:1536\n显存位宽:256 位\n" + kTooLittleMemory},
     };
     for (const auto& c : cases) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         graphics_boards::Nvidia(machine, 0x1180, "GeForce GTX 680", 2048, 1536, c.BusBits);
         machine.NvidiaDriver.ClockStatus = NVAPI_ERROR;
         if (c.DirectDraw) graphics_boards::DirectDrawMemory(machine, c.Bytes);
@@ -354,7 +354,7 @@ TEST_F(Dx11GraphicsTest, AnyLegacyValueButZeroSelectsTheLegacyTable) {
         {"0", "Maxwell架构显卡\n", 1},
     };
     for (const auto& c : cases) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         graphics_boards::Nvidia(machine, 0x0E22, "GeForce GTX 460", 1025, 400, 256);
         Install();
         WriteFile("evalPerformance.ini", std::string("[legacyNV]\n0e22=") + c.Value + "\n");
@@ -433,7 +433,7 @@ TEST_F(Dx11GraphicsTest, AmdBoardWithoutGinfTakesTheOverrideValueLessSix) {
     } cases[] = {{"9", 2048 * kMB, 3}, {"7", 2048 * kMB, 1}, {"12", 512 * kMB, 0}, {"5", 2048 * kMB, 0},
                  {"9", 1000 * kMB, 3}, {"9", 960 * kMB, 0}};
     for (const auto& c : cases) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         graphics_boards::AmdWithoutGinf(machine, 0x9460);
         graphics_boards::DirectDrawMemory(machine, c.Bytes);
         Install();
@@ -471,7 +471,7 @@ TEST_F(Dx11GraphicsTest, UnidentifiedBoardScoresZeroOnBothTiers) {
     } tiers[] = {{"DX9C", &ScoreDx9Graphics}, {"DX11", &ScoreDx11Graphics}};
     for (const auto& tier : tiers) {
         for (const auto& c : cases) {
-            machine = sim::Machine();
+            machine = machine::Machine();
             machine.D3D9.DllPresent = c.Direct3D;
             machine.D3D9.VendorId = c.VendorId;
             machine.D3D9.DeviceId = 0x5678;

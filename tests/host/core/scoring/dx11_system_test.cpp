@@ -28,7 +28,7 @@ class Dx11SystemTest : public SimTest {
 protected:
     // capFile: the text of .\Tolkgameset.ini, or NoFile.
     uint16_t Score(const Pc& pc, const char* capFile = NoFile) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         system_pc::Describe(machine, pc);
         Install();
         unlink("Tolkgameset.ini");
@@ -248,7 +248,7 @@ TEST_F(Dx11SystemTest, BitnessOnA32BitSystemOrWhenItCannotBeAsked) {
     EXPECT_EQ(Score(windows10), 3);
     EXPECT_EQ(system_pc::AfterProcessorLines(sim::Output()), "操作系统版本: Windows 10 32位\n");
 
-    machine = sim::Machine();
+    machine = machine::Machine();
     system_pc::Describe(machine, Pc{Intel, 4, 8, 3600, 8128, 10, 0, true});
     machine.Kernel.IsWow64ProcessExported = false;
     Install();
@@ -256,7 +256,7 @@ TEST_F(Dx11SystemTest, BitnessOnA32BitSystemOrWhenItCannotBeAsked) {
     EXPECT_EQ(system_pc::AfterProcessorLines(sim::Output()), "操作系统版本: Windows 10 32位\n");
     EXPECT_TRUE(sim::Traced().ProfileReads.empty());
 
-    machine = sim::Machine();
+    machine = machine::Machine();
     system_pc::Describe(machine, Pc{Intel, 4, 8, 3600, 8128, 10, 0, true});
     machine.Kernel.IsWow64ProcessResult = FALSE;
     Install();

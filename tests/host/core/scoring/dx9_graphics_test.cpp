@@ -218,7 +218,7 @@ TEST_F(Dx9GraphicsTest, KeplerFormulaSeesTheCorrectedMemoryAndTheVersion) {
         {"failing version call", 4096, 256, FALSE, 5, 10, "物理显存大小:4096 M\n"},
     };
     for (const auto& c : cases) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         graphics_boards::Nvidia(machine, 0x1184, "GeForce GTX 770", c.MemoryMB, 1536, c.BusBits);
         machine.Kernel.VersionExResult = c.VersionResult;
         machine.Kernel.VersionExMajor = c.Major;
@@ -268,7 +268,7 @@ TEST_F(Dx9GraphicsTest, LegacyFormulaSeesTheCorrectedMemory) {
         {4096, 192, 9, "物理显存大小:4096 M\n"},  // 4 GB boards are not corrected on this tier
     };
     for (const auto& c : cases) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         graphics_boards::Nvidia(machine, 0x0E22, "GeForce GTX 460", c.MemoryMB, 400, c.BusBits);
         Install();
         WriteFile("evalPerformance.ini", "[legacyNV]\n0e22=1\n");
@@ -293,7 +293,7 @@ TEST_F(Dx9GraphicsTest, AnyLegacyValueButZeroSelectsTheLegacyFormula) {
     // On the legacy formula this board scores 6; with a value of 0 it stays on the Kepler
     // formula and scores 5 (LegacyValueZeroLeavesTheBoardOnTheKeplerFormula).
     for (const char* value : {"2", "-1", "256"}) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         graphics_boards::Nvidia(machine, 0x0A20, "GeForce GT 220", 1024, 112, 128, 5);
         Install();
         WriteFile("evalPerformance.ini", std::string("[legacyNV]\n0a20=") + value + "\n");
@@ -333,7 +333,7 @@ TEST_F(Dx9GraphicsTest, OverrideBoundsTheMemoryOnlyScoreOfAnNvidiaBoardWithoutSh
         {"[10de]\n0a20=9\n", 0, false, 3},  // no DirectDraw: size 0
     };
     for (const auto& c : cases) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         machine.D3D9.VendorId = 0x10DE;
         machine.D3D9.DeviceId = 0x0A20;
         if (c.DirectDraw) graphics_boards::DirectDrawMemory(machine, c.Bytes);
@@ -399,7 +399,7 @@ TEST_F(Dx9GraphicsTest, OverrideBoundsTheMemoryOnlyScoreOfAnAmdBoardWithoutGinf)
         {"[1002]\n9460=9\n", 100 * kMB, 3},
     };
     for (const auto& c : cases) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         graphics_boards::AmdWithoutGinf(machine, 0x9460);
         graphics_boards::DirectDrawMemory(machine, c.Bytes);
         Install();
@@ -423,7 +423,7 @@ TEST_F(Dx9GraphicsTest, IntelBoardScoresTheOverrideValue) {
         {"[8086]\n0166=263\n", 12},  // its high byte counts too
     };
     for (const auto& c : cases) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         machine.D3D9.VendorId = 0x8086;
         machine.D3D9.DeviceId = 0x0166;
         Install();

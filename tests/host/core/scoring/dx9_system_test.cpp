@@ -19,7 +19,7 @@ const char* const NotAmdWithR = "CPU R-class 3000";
 class Dx9SystemTest : public SimTest {
 protected:
     uint16_t Score(const Pc& pc) {
-        machine = sim::Machine();
+        machine = machine::Machine();
         system_pc::Describe(machine, pc);
         Install();
         uint16_t score = ScoreDx9System();
@@ -193,14 +193,14 @@ TEST_F(Dx9SystemTest, BitnessOnA32BitSystemOrWhenItCannotBeAsked) {
     EXPECT_EQ(Score(windows7), 8);
     EXPECT_EQ(system_pc::AfterProcessorLines(sim::Output()), "操作系统版本: Windows 7/8/8.1 32位\n");
 
-    machine = sim::Machine();
+    machine = machine::Machine();
     system_pc::Describe(machine, windows7);
     machine.Kernel.IsWow64ProcessExported = false;
     Install();
     EXPECT_EQ(ScoreDx9System(), 8);
     EXPECT_EQ(system_pc::AfterProcessorLines(sim::Output()), "操作系统版本: Windows 7/8/8.1 32位\n");
 
-    machine = sim::Machine();
+    machine = machine::Machine();
     system_pc::Describe(machine, Pc{Intel, 2, 4, 3300, 4096, 10, 0, true});
     machine.Kernel.IsWow64ProcessResult = FALSE;
     Install();

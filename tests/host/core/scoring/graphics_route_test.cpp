@@ -37,39 +37,39 @@ std::string Describe(const TierRoute& route) {
 TEST_F(GraphicsRouteTest, EachKindOfBoardTakesItsRoute) {
     const struct {
         const char* What;
-        void (*Describe)(sim::Machine& m);
+        void (*Describe)(machine::Machine& m);
         const char* BoardFile;  // nullptr: no override file
         TierRoute Dx9;
         TierRoute Dx11;
     } cases[] = {
-        {"Intel board without an entry", [](sim::Machine& m) { m.D3D9.VendorId = 0x8086, m.D3D9.DeviceId = 0x0412; },
+        {"Intel board without an entry", [](machine::Machine& m) { m.D3D9.VendorId = 0x8086, m.D3D9.DeviceId = 0x0412; },
          nullptr, {"intel-override", false, true, 2}, {"intel", false, false, 0}},
-        {"Intel board with an entry", [](sim::Machine& m) { m.D3D9.VendorId = 0x8086, m.D3D9.DeviceId = 0x0412; },
+        {"Intel board with an entry", [](machine::Machine& m) { m.D3D9.VendorId = 0x8086, m.D3D9.DeviceId = 0x0412; },
          "[8086]\n0412=7\n", {"intel-override", false, true, 7}, {"intel", false, false, 0}},
-        {"unknown vendor", [](sim::Machine& m) { m.D3D9.VendorId = 0x1234, m.D3D9.DeviceId = 0x5678; },
+        {"unknown vendor", [](machine::Machine& m) { m.D3D9.VendorId = 0x1234, m.D3D9.DeviceId = 0x5678; },
          "[1234]\n5678=9\n", {"unknown-vendor", false, false, 0}, {"unknown-vendor", false, false, 0}},
         {"NVIDIA board without its driver interface",
-         [](sim::Machine& m) {
+         [](machine::Machine& m) {
              m.D3D9.VendorId = 0x10DE, m.D3D9.DeviceId = 0x13C2;
              DirectDrawMemory(m, 1024 * kMB);
          },
          "[10de]\n13c2=5\n", {"nvidia-memory-only", false, true, 5}, {"nvidia-no-shaders", false, false, 0}},
         {"NVIDIA board listed under legacyNV, short of memory for DX11",
-         [](sim::Machine& m) { Nvidia(m, 0x0A20, "GeForce GT 240", 512, 96, 128); }, "[legacyNV]\n0a20=1\n",
+         [](machine::Machine& m) { Nvidia(m, 0x0A20, "GeForce GT 240", 512, 96, 128); }, "[legacyNV]\n0a20=1\n",
          {"nvidia-legacy", false, false, 0}, {"nvidia-legacy", true, false, 0}},
-        {"NVIDIA Kepler-class board", [](sim::Machine& m) { Nvidia(m, 0x1180, "GeForce GTX 680", 2048, 1536, 256); },
+        {"NVIDIA Kepler-class board", [](machine::Machine& m) { Nvidia(m, 0x1180, "GeForce GTX 680", 2048, 1536, 256); },
          nullptr, {"nvidia-kepler", false, false, 0}, {"nvidia-kepler", false, false, 0}},
-        {"NVIDIA Maxwell-class board", [](sim::Machine& m) { Nvidia(m, 0x13C2, "GeForce GTX 970", 4096, 1664, 256); },
+        {"NVIDIA Maxwell-class board", [](machine::Machine& m) { Nvidia(m, 0x13C2, "GeForce GTX 970", 4096, 1664, 256); },
          nullptr, {"nvidia-kepler", false, false, 0}, {"nvidia-maxwell", false, false, 0}},
         {"NVIDIA Maxwell-class board on a 64-bit bus",
-         [](sim::Machine& m) { Nvidia(m, 0x1287, "GeForce GT 730", 2048, 384, 64); }, nullptr,
+         [](machine::Machine& m) { Nvidia(m, 0x1287, "GeForce GT 730", 2048, 384, 64); }, nullptr,
          {"nvidia-kepler", false, false, 0}, {"nvidia-maxwell", true, false, 0}},
-        {"AMD board over GINF", [](sim::Machine& m) { Amd(m, 0x67DF, true, 36, 8192, 256, 1266, 2000); },
+        {"AMD board over GINF", [](machine::Machine& m) { Amd(m, 0x67DF, true, 36, 8192, 256, 1266, 2000); },
          "[1002]\n67df=3\n", {"amd-ginf", false, false, 0}, {"amd-ginf", false, false, 0}},
-        {"AMD board over GINF on a 64-bit bus", [](sim::Machine& m) { Amd(m, 0x6779, false, 2, 1024, 64, 650, 800); },
+        {"AMD board over GINF on a 64-bit bus", [](machine::Machine& m) { Amd(m, 0x6779, false, 2, 1024, 64, 650, 800); },
          nullptr, {"amd-ginf", false, false, 0}, {"amd-ginf", true, false, 0}},
         {"AMD board without GINF",
-         [](sim::Machine& m) {
+         [](machine::Machine& m) {
              AmdWithoutGinf(m, 0x68B8);
              DirectDrawMemory(m, 1024 * kMB);
          },
@@ -77,7 +77,7 @@ TEST_F(GraphicsRouteTest, EachKindOfBoardTakesItsRoute) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        machine = sim::Machine();
+        machine = machine::Machine();
         c.Describe(machine);
         Install();
         if (c.BoardFile != nullptr) WriteFile("evalPerformance.ini", c.BoardFile);

@@ -12,7 +12,7 @@
 #include "capture.h"
 #include "json_lines.h"
 #include "machine_difference.h"
-#include "profile.h"
+#include "ini_profile.h"
 #include "profile_reading.h"
 #include "sim_fixture.h"
 
@@ -23,10 +23,10 @@ namespace fs = std::filesystem;
 class CaptureTest : public SimTest {
 protected:
     // The machine as the capture describes it, once installed.
-    sim::Machine Captured(const sim::Machine& original) {
+    machine::Machine Captured(const machine::Machine& original) {
         machine = original;
         Install();
-        sim::Machine captured = MachineOfAnswers(CaptureThisPc());
+        machine::Machine captured = MachineOfAnswers(CaptureThisPc());
         EXPECT_EQ(sim::Output(), "") << "the capture prints nothing";
         ExpectNothingHeld();
         return captured;
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(CaptureTest, EveryExampleIsCapturedAsItsProfileDescribesIt) {
     std::vector<fs::path> examples;
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(VORN_SOURCE_DIR) / "examples"))
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(VORN_SOURCE_DIR) / "examples" / "pcs"))
         if (entry.path().extension() == ".ini") examples.push_back(entry.path());
     std::sort(examples.begin(), examples.end());
     ASSERT_GE(examples.size(), 11u);
@@ -43,7 +43,7 @@ TEST_F(CaptureTest, EveryExampleIsCapturedAsItsProfileDescribesIt) {
         SCOPED_TRACE(path.filename().string());
         ProfileReading reading = ReadProfile(path.string());
         ASSERT_TRUE(reading.Ok) << DescribeProfileError(reading.Error);
-        sim::Machine captured = Captured(reading.Machine);
+        machine::Machine captured = Captured(reading.Machine);
         EXPECT_EQ(MachineDifference(reading.Machine, captured), "");
         EXPECT_EQ(WriteIniProfile(captured), WriteIniProfile(reading.Machine));
         EXPECT_EQ(WriteJsonLine("pc", captured), WriteJsonLine("pc", reading.Machine));
@@ -99,7 +99,7 @@ const RoundTrip kRoundTrips[] = {
 TEST_F(CaptureTest, MissingSourcesStayMissingAndWhatTheLibraryIsNeverToldIsLeftOut) {
     for (const RoundTrip& trip : kRoundTrips) {
         SCOPED_TRACE(trip.What);
-        sim::Machine captured = Captured(FromIni(trip.Profile));
+        machine::Machine captured = Captured(FromIni(trip.Profile));
         std::string expected = WriteIniProfile(FromIni(*trip.Captured != 0 ? trip.Captured : trip.Profile));
         EXPECT_EQ(WriteIniProfile(captured), expected);
         EXPECT_EQ(MachineDifference(captured, FromIni(expected)), "");
@@ -107,7 +107,7 @@ TEST_F(CaptureTest, MissingSourcesStayMissingAndWhatTheLibraryIsNeverToldIsLeftO
 }
 
 TEST_F(CaptureTest, TheCallerKeepsItsFloatingPointSettings) {
-    sim::Machine amd = FromIni("[Direct3D9]\nVendorId = 0x1002\n[GINF]\nComputeUnits = 36\n");
+    machine::Machine amd = FromIni("[Direct3D9]\nVendorId = 0x1002\n[GINF]\nComputeUnits = 36\n");
     amd.D3D9.DriverSetsFlushToZero = true;
     sim::SetX87ControlWord(0x037F);
     sim::SetMxcsr(0x1F80);

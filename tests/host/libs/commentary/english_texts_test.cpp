@@ -34,7 +34,7 @@ std::string ReadAll(const fs::path& path) {
 PrintedTextScan ScanSources() {
     const fs::path root = VORN_SOURCE_DIR;
     std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / "src")) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / "core")) {
         std::string extension = entry.path().extension().string();
         if (entry.is_regular_file() && (extension == ".cpp" || extension == ".h")) files.push_back(entry.path());
     }

@@ -1,7 +1,7 @@
 // Machine profiles in both formats: a PC read, written and read again is the same PC in
 // either format and across them; JSON Lines mean what the INI profile means; every refused
 // line is reported as FILE:LINE while the lines around it are still read; no input is held
-// past 1 MiB; and the format's description in profile.h is the table's.
+// past 1 MiB; and the format's description in ini_profile.h is the table's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,10 +16,10 @@
 
 #include "json_lines.h"
 #include "machine_difference.h"
-#include "profile.h"
+#include "ini_profile.h"
 #include "profile_reading.h"
-#include "field_values.h"
-#include "profile_fields.h"
+#include "value_text.h"
+#include "field_table.h"
 #include "program_run.h"
 
 namespace {
@@ -27,11 +27,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Written in either format and read back, directly or by way of the other format.
-void ExpectRoundTrips(const sim::Machine& original, const std::string& label) {
+void ExpectRoundTrips(const machine::Machine& original, const std::string& label) {
     std::string ini = WriteIniProfile(original);
     std::string json = WriteJsonLine("pc-1", original);
-    sim::Machine fromIni = FromIni(ini);
-    sim::Machine fromJson = FromJson(json);
+    machine::Machine fromIni = FromIni(ini);
+    machine::Machine fromJson = FromJson(json);
     EXPECT_EQ(MachineDifference(original, fromIni), "") << label << "\n" << ini;
     EXPECT_EQ(MachineDifference(original, fromJson), "") << label << "\n" << json;
     EXPECT_EQ(MachineDifference(original, FromIni(WriteIniProfile(fromJson))), "") << label << "\n" << json;
@@ -304,7 +304,7 @@ std::string Padded(const std::string& text, size_t width) {
     return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
 }
 
-// The fields of every section as the comment at the top of profile.h lists them, one
+// The fields of every section as the comment at the top of ini_profile.h lists them, one
 // comment line per line.
 std::string DescribeProfileFields() {
     std::string text;
@@ -324,13 +324,13 @@ std::string DescribeProfileFields() {
 }
 
 TEST(ProfileFormats, TheHeaderDescribesTheFieldsOfTheTable) {
-    std::ifstream header(fs::path(VORN_SOURCE_DIR) / "libs/profiles/profile.h");
+    std::ifstream header(fs::path(VORN_SOURCE_DIR) / "libs/profiles/ini_profile.h");
     std::stringstream text;
     text << header.rdbuf();
     std::string expected, line;
     std::istringstream fields(DescribeProfileFields());
     while (std::getline(fields, line)) expected += "// " + line + "\n";
-    EXPECT_NE(text.str().find(expected), std::string::npos) << "profile.h should list the fields as:\n" << expected;
+    EXPECT_NE(text.str().find(expected), std::string::npos) << "ini_profile.h should list the fields as:\n" << expected;
 }
 
 }  // namespace

@@ -7,19 +7,19 @@
 #include <strings.h>
 #include <unistd.h>
 
-#include "profile.h"
+#include "ini_profile.h"
 #include "sim.h"
 
 namespace {
 
-sim::Machine Parsed(const std::string& text) {
+machine::Machine Parsed(const std::string& text) {
     ProfileReading reading = ParseProfile("pc.ini", text);
     EXPECT_TRUE(reading.Ok) << DescribeProfileError(reading.Error);
     return reading.Machine;
 }
 
-const sim::RegistryValue* FindValue(const sim::Machine& machine, const std::string& key, const std::string& name) {
-    for (const sim::RegistryValue& value : machine.Reg.Values)
+const machine::RegistryValue* FindValue(const machine::Machine& machine, const std::string& key, const std::string& name) {
+    for (const machine::RegistryValue& value : machine.Reg.Values)
         if (strcasecmp(value.Key.c_str(), key.c_str()) == 0 && strcasecmp(value.Name.c_str(), name.c_str()) == 0)
             return &value;
     return nullptr;
@@ -35,9 +35,9 @@ std::vector<unsigned char> Terminated(const std::string& text) {
     return bytes;
 }
 
-void ExpectValue(const sim::Machine& machine, const std::string& key, const std::string& name, DWORD type,
+void ExpectValue(const machine::Machine& machine, const std::string& key, const std::string& name, DWORD type,
                  const std::vector<unsigned char>& data) {
-    const sim::RegistryValue* value = FindValue(machine, key, name);
+    const machine::RegistryValue* value = FindValue(machine, key, name);
     ASSERT_NE(value, nullptr) << name;
     EXPECT_EQ(value->Type, type) << name;
     EXPECT_EQ(value->Data, data) << name;
@@ -89,7 +89,7 @@ const char kFullProfile[] =
     "Wow64 = 1\n";
 
 TEST(VornSimProfile, EveryKeyReachesItsPartOfTheMachine) {
-    sim::Machine machine = Parsed(kFullProfile);
+    machine::Machine machine = Parsed(kFullProfile);
 
     EXPECT_FALSE(machine.D3D9.CreateReturnsNull);
     EXPECT_TRUE(machine.D3D9.DllPresent);
@@ -105,7 +105,7 @@ TEST(VornSimProfile, EveryKeyReachesItsPartOfTheMachine) {
     EXPECT_EQ(machine.DDraw.TotalLocalBytes, 0xFFFFFFFFu);
     EXPECT_EQ(machine.DDraw.CreateResult, E_FAIL);
 
-    const sim::Nvapi& nvapi = machine.NvidiaDriver;
+    const machine::Nvapi& nvapi = machine.NvidiaDriver;
     EXPECT_TRUE(nvapi.DllPresent);
     EXPECT_EQ(nvapi.InitializeStatus, -4);
     EXPECT_EQ(nvapi.GpuCount.Status, NVAPI_OK);
@@ -124,7 +124,7 @@ TEST(VornSimProfile, EveryKeyReachesItsPartOfTheMachine) {
     EXPECT_EQ(nvapi.MemoryClockKHz, 7010000u);
     EXPECT_EQ(nvapi.ClockStatus, INT32_MIN);
 
-    const sim::GinfDriver& ginf = machine.D3D9.Ginf;
+    const machine::GinfDriver& ginf = machine.D3D9.Ginf;
     EXPECT_TRUE(ginf.FormatSupported);
     EXPECT_EQ(ginf.SurfaceResult, E_FAIL);
     const uint32_t answers[7] = {0x10001, 8192, 20, 36, 256, 1340, 2000};
@@ -134,9 +134,9 @@ TEST(VornSimProfile, EveryKeyReachesItsPartOfTheMachine) {
         EXPECT_EQ(ginf.Commands[command].Value, answers[command]) << command;
     }
 
-    ExpectValue(machine, sim::kProcessorKey, "ProcessorNameString", REG_SZ,
+    ExpectValue(machine, machine::kProcessorKey, "ProcessorNameString", REG_SZ,
                 Terminated("Intel(R) Core(TM) i7-4790K CPU @ 4.00GHz"));
-    ExpectValue(machine, sim::kProcessorKey, "~MHz", REG_DWORD, Dword(3998));
+    ExpectValue(machine, machine::kProcessorKey, "~MHz", REG_DWORD, Dword(3998));
     EXPECT_EQ(machine.Kernel.NumberOfProcessors, 8u);
     EXPECT_TRUE(machine.Kernel.ProcessorInformation.Exported);
     EXPECT_EQ(machine.Kernel.ProcessorInformation.Entries,
@@ -144,9 +144,9 @@ TEST(VornSimProfile, EveryKeyReachesItsPartOfTheMachine) {
 
     EXPECT_EQ(machine.Kernel.TotalPhysBytes, UINT64_MAX);
 
-    ExpectValue(machine, sim::kVersionKey, "CurrentMajorVersionNumber", REG_DWORD, Dword(10));
-    ExpectValue(machine, sim::kVersionKey, "CurrentMinorVersionNumber", REG_DWORD, Dword(0));
-    ExpectValue(machine, sim::kVersionKey, "CurrentVersion", REG_SZ, Terminated("6.3"));
+    ExpectValue(machine, machine::kVersionKey, "CurrentMajorVersionNumber", REG_DWORD, Dword(10));
+    ExpectValue(machine, machine::kVersionKey, "CurrentMinorVersionNumber", REG_DWORD, Dword(0));
+    ExpectValue(machine, machine::kVersionKey, "CurrentVersion", REG_SZ, Terminated("6.3"));
     EXPECT_EQ(machine.Kernel.VersionExMajor, 5u);
     EXPECT_TRUE(machine.Kernel.IsWow64ProcessExported);
     EXPECT_EQ(machine.Kernel.IsWow64ProcessResult, TRUE);
@@ -154,7 +154,7 @@ TEST(VornSimProfile, EveryKeyReachesItsPartOfTheMachine) {
 }
 
 TEST(VornSimProfile, AnEmptyProfileIsAPcWithoutAnyOfTheSources) {
-    sim::Machine machine = Parsed("; nothing but a comment\n");
+    machine::Machine machine = Parsed("; nothing but a comment\n");
     EXPECT_TRUE(machine.D3D9.DllPresent);
     EXPECT_TRUE(machine.D3D9.CreateReturnsNull);
     EXPECT_FALSE(machine.DDraw.DllPresent);
@@ -169,7 +169,7 @@ TEST(VornSimProfile, AnEmptyProfileIsAPcWithoutAnyOfTheSources) {
 }
 
 TEST(VornSimProfile, EmptySectionsTakeTheAbsentMeaningOfEachKey) {
-    sim::Machine machine = Parsed("[Direct3D9]\n[DirectDraw]\n[NVAPI]\n[GINF]\n[Processor]\n[Memory]\n[Windows]\n");
+    machine::Machine machine = Parsed("[Direct3D9]\n[DirectDraw]\n[NVAPI]\n[GINF]\n[Processor]\n[Memory]\n[Windows]\n");
     EXPECT_FALSE(machine.D3D9.CreateReturnsNull);
     EXPECT_EQ(machine.D3D9.VendorId, 0u);
     EXPECT_EQ(machine.D3D9.DeviceId, 0u);
@@ -179,12 +179,12 @@ TEST(VornSimProfile, EmptySectionsTakeTheAbsentMeaningOfEachKey) {
     EXPECT_EQ(machine.DDraw.CreateResult, S_OK);
     EXPECT_LT(machine.DDraw.VidMemResult, 0);
 
-    const sim::Nvapi& nvapi = machine.NvidiaDriver;
+    const machine::Nvapi& nvapi = machine.NvidiaDriver;
     EXPECT_TRUE(nvapi.DllPresent);
     EXPECT_EQ(nvapi.InitializeStatus, NVAPI_OK);
     EXPECT_EQ(nvapi.GpuCount.Status, NVAPI_OK);
     EXPECT_EQ(nvapi.GpuCount.Value, 1u);
-    for (const sim::NvapiAnswer* failing :
+    for (const machine::NvapiAnswer* failing :
          {&nvapi.CoreCount, &nvapi.FrameBufferKB, &nvapi.BusWidthBits, &nvapi.MemoryType})
         EXPECT_NE(failing->Status, NVAPI_OK);
     EXPECT_NE(nvapi.NameStatus, NVAPI_OK);
@@ -192,7 +192,7 @@ TEST(VornSimProfile, EmptySectionsTakeTheAbsentMeaningOfEachKey) {
     EXPECT_EQ(nvapi.GraphicsClockKHz, 0u);
     EXPECT_EQ(nvapi.MemoryClockKHz, 0u);
 
-    const sim::GinfDriver& ginf = machine.D3D9.Ginf;
+    const machine::GinfDriver& ginf = machine.D3D9.Ginf;
     EXPECT_TRUE(ginf.FormatSupported);
     EXPECT_EQ(ginf.SurfaceResult, S_OK);
     EXPECT_TRUE(ginf.Commands[0].Answered);
@@ -216,7 +216,7 @@ TEST(VornSimProfile, Wow64TellsTheEditionOrAFailingCall) {
     };
     const Case cases[] = {{"1", TRUE, TRUE}, {"0", TRUE, FALSE}, {"Fail", FALSE, FALSE}};
     for (const Case& c : cases) {
-        sim::Machine machine = Parsed(std::string("[Windows]\nWow64 = ") + c.Value + "\n");
+        machine::Machine machine = Parsed(std::string("[Windows]\nWow64 = ") + c.Value + "\n");
         EXPECT_TRUE(machine.Kernel.IsWow64ProcessExported) << c.Value;
         EXPECT_EQ(machine.Kernel.IsWow64ProcessResult, c.Result) << c.Value;
         EXPECT_EQ(machine.Kernel.Wow64, c.Wow64) << c.Value;
@@ -225,14 +225,14 @@ TEST(VornSimProfile, Wow64TellsTheEditionOrAFailingCall) {
 
 TEST(VornSimProfile, TextsAreStoredAsGbkAndQuotesAreOptional) {
     // u8: the profile is UTF-8 while plain literals here are compiled to GBK.
-    sim::Machine machine = Parsed(
+    machine::Machine machine = Parsed(
         u8"[Processor]\nNameString = 英特尔 酷睿 i5\n"
         "[NVAPI]\nFullName = \"  GeForce 9800 GT  \"\n"
         "[Windows]\nCurrentVersion =\n");
-    ExpectValue(machine, sim::kProcessorKey, "ProcessorNameString", REG_SZ,
+    ExpectValue(machine, machine::kProcessorKey, "ProcessorNameString", REG_SZ,
                 Terminated("英特尔 酷睿 i5"));
     EXPECT_EQ(machine.NvidiaDriver.FullName, "  GeForce 9800 GT  ");
-    ExpectValue(machine, sim::kVersionKey, "CurrentVersion", REG_SZ, Terminated(""));
+    ExpectValue(machine, machine::kVersionKey, "CurrentVersion", REG_SZ, Terminated(""));
 }
 
 TEST(VornSimProfile, SignedCodesTakeAMinusOrTheirBitPattern) {

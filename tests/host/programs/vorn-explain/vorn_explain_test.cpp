@@ -36,7 +36,7 @@ protected:
 
     // The GBK commentary vorn-sim prints for an example PC, and its result line.
     std::string Commentary(const std::string& example) {
-        fs::path profile = fs::path(VORN_SOURCE_DIR) / "examples" / (example + ".ini");
+        fs::path profile = fs::path(VORN_SOURCE_DIR) / "examples" / "pcs" / (example + ".ini");
         ProgramRun run = scratch_.Shell(std::string(VORN_SIM_PROGRAM) + " " + profile.string() + " --dir " +
                                         (scratch_ / "overrides").string());
         EXPECT_EQ(run.ExitCode, 0) << example << "\n" << run.Err;
@@ -54,7 +54,7 @@ protected:
 
 std::vector<std::string> ExampleNames() {
     std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(VORN_SOURCE_DIR) / "examples"))
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(VORN_SOURCE_DIR) / "examples" / "pcs"))
         if (entry.path().extension() == ".ini") names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;

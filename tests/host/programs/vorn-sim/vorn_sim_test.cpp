@@ -57,7 +57,7 @@ TEST_F(VornSimProgram, EveryExampleGradesAndEndsWithTheResultLine) {
 }
 
 TEST_F(VornSimProgram, ReadsTheOverrideFilesOfTheFolderItIsGiven) {
-    const std::string laptop = std::string(VORN_SOURCE_DIR) + "/examples/intel-hd4600-laptop-i7-4710hq-win81-64.ini";
+    const std::string laptop = std::string(VORN_SOURCE_DIR) + "/examples/pcs/intel-hd4600-laptop-i7-4710hq-win81-64.ini";
     SimRun plain = RunSim(laptop + " --dir " + OverrideDir().string());
     std::ofstream(OverrideDir() / "evalPerformance.ini") << "[8086]\n0416=5\n";
     SimRun overridden = RunSim(laptop + " --dir " + OverrideDir().string());
@@ -66,7 +66,7 @@ TEST_F(VornSimProgram, ReadsTheOverrideFilesOfTheFolderItIsGiven) {
 }
 
 TEST_F(VornSimProgram, Utf8ChangesOnlyTheEncoding) {
-    const std::string example = std::string(VORN_SOURCE_DIR) + "/examples/rx580-8gb-i5-6600k-win10-64.ini";
+    const std::string example = std::string(VORN_SOURCE_DIR) + "/examples/pcs/rx580-8gb-i5-6600k-win10-64.ini";
     SimRun gbk = RunSim(example + " --dir " + OverrideDir().string());
     SimRun utf8 = RunSim(example + " --dir " + OverrideDir().string() + " --utf8");
     ASSERT_EQ(gbk.ExitCode, 0);
@@ -82,7 +82,7 @@ TEST_F(VornSimProgram, Utf8ChangesOnlyTheEncoding) {
 
 TEST_F(VornSimProgram, EnglishIsTheCommentaryAsExplainedWithTheResultLine) {
     for (const char* name : {"gtx970-i7-4790k-win10-64.ini", "9800gt-core2-e8400-winxp.ini"}) {
-        const std::string example = std::string(VORN_SOURCE_DIR) + "/examples/" + name;
+        const std::string example = std::string(VORN_SOURCE_DIR) + "/examples/pcs/" + name;
         SimRun gbk = RunSim(example + " --dir " + OverrideDir().string());
         SimRun english = RunSim(example + " --dir " + OverrideDir().string() + " --english");
         ASSERT_EQ(english.ExitCode, 0) << name << "\n" << english.Err;
@@ -97,7 +97,7 @@ TEST_F(VornSimProgram, EnglishIsTheCommentaryAsExplainedWithTheResultLine) {
 // A file left in the folder changes the grading: standard error names each file read and its
 // SHA-256, in the current directory too, and the commentary stays the bytes of Vorn.dll.
 TEST_F(VornSimProgram, NamesEachOverrideFileItReadsWithItsSha256) {
-    const std::string rx580 = std::string(VORN_SOURCE_DIR) + "/examples/rx580-8gb-i5-6600k-win10-64.ini";
+    const std::string rx580 = std::string(VORN_SOURCE_DIR) + "/examples/pcs/rx580-8gb-i5-6600k-win10-64.ini";
     SimRun clean = RunSim(rx580 + " --dir " + OverrideDir().string());
     test_support::WriteAll(OverrideDir() / "evalPerformance.ini", "[8086]\r\n0416=5\r\n");
     test_support::WriteAll(OverrideDir() / "Tolkgameset.ini", "[BV]\r\n8gmax=3\r\n");
@@ -116,7 +116,7 @@ TEST_F(VornSimProgram, NamesEachOverrideFileItReadsWithItsSha256) {
 // An override file's name that is a folder is no file to Windows: the PC grades as without
 // it, and the warning names it.
 TEST_F(VornSimProgram, GradesWithTheDefaultsWhereAnOverrideFileIsAFolderAndSaysSo) {
-    const std::string laptop = std::string(VORN_SOURCE_DIR) + "/examples/intel-hd4600-laptop-i7-4710hq-win81-64.ini";
+    const std::string laptop = std::string(VORN_SOURCE_DIR) + "/examples/pcs/intel-hd4600-laptop-i7-4710hq-win81-64.ini";
     SimRun plain = RunSim(laptop + " --dir " + OverrideDir().string());
     for (const char* name : {"evalPerformance.ini", "Tolkgameset.ini"}) {
         fs::create_directory(OverrideDir() / name);
@@ -133,7 +133,7 @@ TEST_F(VornSimProgram, GradesWithTheDefaultsWhereAnOverrideFileIsAFolderAndSaysS
 // Text from outside (a processor's name in the profile, a file's name) reaches a terminal with
 // its control characters escaped; the default output stays the bytes of Vorn.dll.
 TEST_F(VornSimProgram, EscapesControlCharactersInWhatATerminalShows) {
-    std::string profile = ReadAll(std::string(VORN_SOURCE_DIR) + "/examples/gtx970-i7-4790k-win10-64.ini");
+    std::string profile = ReadAll(std::string(VORN_SOURCE_DIR) + "/examples/pcs/gtx970-i7-4790k-win10-64.ini");
     const std::string name = "NameString = Intel(R) Core(TM) i7-4790K CPU @ 4.00GHz";
     ASSERT_NE(profile.find(name), std::string::npos);
     profile.replace(profile.find(name), name.size(), "NameString = Intel\x1b[31m i7\x07");
