@@ -1,6 +1,6 @@
 // The commands the README and docs/ show, run as written in a scratch checkout (the convention
 // is in docs/testing.md); those that cannot run here held to what their programs accept; and
-// the rest of the documentation held to the tree: the table of commands to the programs' usage,
+// the rest of the documentation held to the tree: the tables of commands to the programs' usage,
 // the layout to the folders, the paths and links to what they name.
 #include <gtest/gtest.h>
 
@@ -270,11 +270,19 @@ std::set<std::string> UsageLines(const std::vector<std::string>& lines, const st
     return usage;
 }
 
+// The tables of commands, each under its document's "## Commands": the README's holds the few
+// a newcomer starts with, the manuals' the rest.
+const char* const kCommandTables[] = {"README.md", "docs/operators.md", "docs/testing.md", "docs/benchmarks.md"};
+
 TEST(CommandsTable, EachSynopsisIsAUsageLineOfItsProgram) {
-    std::vector<std::vector<std::string>> rows = TableUnder(ReadAll(kSource / "README.md"), "## Commands");
-    ASSERT_FALSE(rows.empty());
     ScratchFolder io("doc-usage");
     ASSERT_FALSE(io.Empty());
+    std::vector<std::vector<std::string>> rows;
+    for (const char* document : kCommandTables) {
+        std::vector<std::vector<std::string>> table = TableUnder(ReadAll(kSource / document), "## Commands");
+        EXPECT_FALSE(table.empty()) << document << ": no table of commands under \"## Commands\"";
+        rows.insert(rows.end(), table.begin(), table.end());
+    }
     for (const std::vector<std::string>& row : rows) {
         ASSERT_EQ(row.size(), 2u) << row[0];
         std::vector<std::string> quoted = Backquoted(row[1]);
