@@ -1,3 +1,4 @@
+# mingw-w64 i686: the 32-bit Vorn.dll, its programs and the Wine tests' programs.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-win32)

@@ -1,3 +1,4 @@
+// Finds the entries of an override file that the players' PCs read otherwise than they look.
 #include "override_entries.h"
 
 #include <map>

@@ -1,3 +1,5 @@
+// Indexes an override file as the platform reads it: every section and key with the answer
+// GetPrivateProfileIntA gives.
 #include "override_file_index.h"
 
 #include <string.h>

@@ -1,3 +1,5 @@
+// Turns an override file's bytes into the text Windows' ANSI profile functions read, and notes what
+// they read differently.
 #include "override_file_text.h"
 
 #include <stdint.h>

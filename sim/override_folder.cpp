@@ -1,3 +1,4 @@
+// Finds the override files in a folder as Windows finds them, and reads those it finds.
 #include "override_folder.h"
 
 #include <algorithm>

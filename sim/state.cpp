@@ -1,3 +1,5 @@
+// The simulated PC's state (the installed machine, the captured output, the trace of calls, the
+// counts of what is held) and its VornPrint and GetLastError.
 #include <cstdarg>
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// Finds vorn-host.exe in the helper folder beside this library and runs it for one grading.
 #include "helper_call.h"
 
 #include <stdlib.h>

@@ -1,3 +1,5 @@
+// Starts the helper with its output on a pipe, empties the pipe while it runs and ends it past its
+// bounds.
 #include "helper_process.h"
 
 #include <stdlib.h>

@@ -1,3 +1,5 @@
+// Starts a program that inherits only the one handle it is given, where Windows has the handle list
+// to say so.
 #include "pipe_inheritance.h"
 
 #include <stdlib.h>

@@ -1,3 +1,5 @@
+// Writes the helper's answer as one frame and reads a frame back, refusing any that is not exactly
+// one whole answer.
 #include "answer_frame.h"
 
 #include <string.h>

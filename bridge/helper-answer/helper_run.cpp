@@ -1,3 +1,5 @@
+// Turns what was seen of one run of the helper into its answer or the line that says why there is
+// none.
 #include "helper_run.h"
 
 #include <stdio.h>

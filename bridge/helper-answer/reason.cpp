@@ -1,3 +1,4 @@
+// Formats a reason into its fixed-size record, cut at its size.
 #include "reason.h"
 
 #include <stdarg.h>

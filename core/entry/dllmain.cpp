@@ -1,3 +1,4 @@
+// The DLL's entry point, which does nothing.
 #include <windows.h>
 
 // The library holds no state between calls, so loading and unloading need no work.

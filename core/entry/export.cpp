@@ -1,3 +1,4 @@
+// VornLV, the DLL's one export: grades this PC and writes the two levels to the caller.
 #include "vorn.h"
 
 #include "entry/grading.h"

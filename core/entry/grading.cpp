@@ -1,3 +1,5 @@
+// Grades this PC: runs the four scorers in turn, guarded for the game's process, and takes each
+// tier's level from its scores.
 #include "entry/grading.h"
 
 #include <string.h>

@@ -1,3 +1,4 @@
+// The grading of this PC that VornLV and the tools share, and the record of what it found.
 #pragma once
 
 #include <stdint.h>

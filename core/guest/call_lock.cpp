@@ -1,3 +1,4 @@
+// The process-wide lock that lets one grading call run at a time.
 #include "guest/call_lock.h"
 
 #include "platform.h"

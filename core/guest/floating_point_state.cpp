@@ -1,3 +1,4 @@
+// Saves and restores the x87 and SSE settings of the calling thread around a call.
 #include "guest/floating_point_state.h"
 
 #include "platform.h"

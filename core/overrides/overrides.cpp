@@ -1,3 +1,4 @@
+// Reads the operator's override values from the override files, one GetPrivateProfileIntA each.
 #include "overrides/overrides.h"
 
 #include "platform.h"

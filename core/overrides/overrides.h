@@ -1,12 +1,11 @@
+// The operator's override values, read at the moment a scorer needs them (never cached),
+// from files in the process's current directory.
 #pragma once
 
 #include <stdint.h>
 
 #include "probes/adapter_identity.h"
 #include "scoring/graphics_route.h"
-
-// The operator's override values, read at the moment a scorer needs them (never cached),
-// from files in the process's current directory.
 
 const char kBoardOverrideFile[] = ".\\evalPerformance.ini";
 const char kMachineOverrideFile[] = ".\\Tolkgameset.ini";

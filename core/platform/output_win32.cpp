@@ -1,3 +1,4 @@
+// VornPrint on Windows: the C runtime's standard output.
 #include "output.h"
 
 #include <cstdarg>

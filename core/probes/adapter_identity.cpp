@@ -1,3 +1,5 @@
+// Asks Direct3D 9 which board display adapter 0 is and makes the keys the override files list it
+// by.
 #include "probes/adapter_identity.h"
 
 #include <stdio.h>

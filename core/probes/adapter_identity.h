@@ -1,3 +1,5 @@
+// Which board display adapter 0 is, as Direct3D 9 identifies it, with the keys the override files
+// list it by.
 #pragma once
 
 #include <stdint.h>

@@ -1,3 +1,5 @@
+// Describes an AMD board through the driver's GINF channel: a request block written into a surface
+// that the driver answers when it is unlocked.
 #include "probes/amd_ginf.h"
 
 #include <string.h>

@@ -1,3 +1,5 @@
+// The AMD probe: the board described through the driver's GINF channel, and each step of the
+// channel for the tools.
 #pragma once
 
 #include <stdint.h>

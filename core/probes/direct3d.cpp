@@ -1,3 +1,4 @@
+// Creates and releases the Direct3D 9 object, with d3d9.dll loaded from the system folder.
 #include "probes/direct3d.h"
 
 #include "probes/system_library.h"

@@ -1,3 +1,4 @@
+// The Direct3D 9 object the probes ask, and the library that holds it.
 #pragma once
 
 #include "platform.h"

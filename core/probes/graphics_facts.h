@@ -1,9 +1,9 @@
+// What a vendor probe learned about the graphics board. A scorer creates it all-zero just
+// before the probe runs; a field the probe does not reach stays 0.
 #pragma once
 
 #include <stdint.h>
 
-// What a vendor probe learned about the graphics board. A scorer creates it all-zero just
-// before the probe runs; a field the probe does not reach stays 0.
 struct GraphicsFacts {
     uint16_t MemoryMB;      // 0: no size obtained
     uint16_t ShaderCount;   // 0: none known

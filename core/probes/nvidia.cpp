@@ -1,3 +1,5 @@
+// Describes an NVIDIA board through the driver interface: its name, memory, shaders, clocks and bus
+// width.
 #include "probes/nvidia.h"
 
 #include <string.h>

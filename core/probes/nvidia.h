@@ -1,3 +1,5 @@
+// The NVIDIA probe: the driver's raw answers about the first GPU, and the board described from
+// them.
 #pragma once
 
 #include <stdint.h>

@@ -1,3 +1,4 @@
+// Reads the Windows version from the registry, and asks GetVersionEx and IsWow64Process.
 #include "probes/os_version.h"
 
 #include <stdlib.h>

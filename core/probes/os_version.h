@@ -1,3 +1,4 @@
+// The Windows version as the scorers see it, and whether the system is 64-bit.
 #pragma once
 
 #include <stddef.h>

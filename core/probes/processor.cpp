@@ -1,3 +1,5 @@
+// Describes the processor and memory: the platform's answers asked, then read into the facts the
+// system scorers use.
 #include "probes/processor.h"
 
 #include <stdlib.h>

@@ -1,3 +1,5 @@
+// The processor and memory probe: the platform's raw answers and the facts the system scorers read
+// from them.
 #pragma once
 
 #include <stddef.h>

@@ -1,3 +1,5 @@
+// Reads registry values under HKEY_LOCAL_MACHINE without ever trusting what a failed call left
+// behind.
 #include "probes/registry_read.h"
 
 #include <stdlib.h>

@@ -1,3 +1,4 @@
+// Reading registry values of HKEY_LOCAL_MACHINE, read-only and bounded.
 #pragma once
 
 #include <stddef.h>

@@ -1,3 +1,5 @@
+// Loads an operating system DLL from the system folder, with the search flag where the kernel knows
+// it and by full path elsewhere.
 #include "probes/system_library.h"
 
 #include <string.h>

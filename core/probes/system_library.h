@@ -1,3 +1,4 @@
+// Loading the system's DLLs and looking up their functions at run time.
 #pragma once
 
 #include "platform.h"

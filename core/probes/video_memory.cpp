@@ -1,3 +1,5 @@
+// Measures the local video memory of display adapter 0 through DirectDraw, on the device that
+// drives its monitor.
 #include "probes/video_memory.h"
 
 #include <string.h>

@@ -1,3 +1,4 @@
+// The local video memory of display adapter 0 as DirectDraw measures it.
 #pragma once
 
 #include <stdint.h>

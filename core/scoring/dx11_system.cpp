@@ -1,3 +1,5 @@
+// The DX11 system score: the processor by maker, cores and clock, the memory, and the Windows
+// version and bitness.
 #include "scoring/scores.h"
 
 #include <stddef.h>

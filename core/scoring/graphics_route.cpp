@@ -1,3 +1,5 @@
+// The routes' names as the tools print them, and the scoring of adapter 0's board with its route
+// recorded.
 #include "scoring/graphics_route.h"
 
 const char* GraphicsRouteText(GraphicsRouteName name) {

@@ -1,3 +1,4 @@
+// The texts of the graphics scorers' lines.
 #include "scoring/graphics_texts.h"
 
 const char kIntelBoardText[] = "本机为intel集成显卡\n";

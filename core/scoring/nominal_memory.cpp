@@ -1,3 +1,5 @@
+// Prints a board's memory, shader and bus facts and replaces a 192-bit board's nominal memory size
+// by the usable one.
 #include "scoring/nominal_memory.h"
 
 #include "platform.h"

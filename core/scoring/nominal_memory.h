@@ -1,3 +1,4 @@
+// The correction of the nominal memory size of boards on a 192-bit bus.
 #pragma once
 
 #include "probes/graphics_facts.h"

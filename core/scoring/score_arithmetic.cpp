@@ -1,3 +1,4 @@
+// Clock steps and the smaller of two scores.
 #include "scoring/score_arithmetic.h"
 
 uint16_t ClockSteps(uint32_t clockMHz, const uint32_t* steps, int stepCount) {

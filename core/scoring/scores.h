@@ -1,3 +1,4 @@
+// The four scorers the grading takes its levels from.
 #pragma once
 
 #include <stdint.h>

@@ -1,3 +1,4 @@
+// Captures this PC: asks every probe for its raw answers, in one guarded call as a grading makes.
 #include "capture.h"
 
 #include <string.h>

@@ -1,3 +1,4 @@
+// Answers --help and --version alike for every program.
 #include "standard_options.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The table of every text the library prints beside its English.
 #include "english_texts.h"
 
 namespace commentary {

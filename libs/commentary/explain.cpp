@@ -1,3 +1,4 @@
+// Decodes a player's commentary, splits it into lines and gives each line in English.
 #include "explain.h"
 
 #include "line_reader.h"

@@ -1,3 +1,5 @@
+// Finds the library's texts on a line of commentary, including those that a line break splits, and
+// writes their English in their place.
 #include "line_reader.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Formats the result line that follows the commentary.
 #include "result_line.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Matches a printf format string against a line and writes another format with the values it found.
 #include "text_pattern.h"
 
 namespace commentary {

@@ -1,3 +1,4 @@
+// The SHA-256 of some bytes in hexadecimal, with nettle.
 #include "sha256_hex.h"
 
 #include <nettle/base16.h>

@@ -1,3 +1,4 @@
+// Catches the C runtime's standard output in memory through a pipe emptied by a thread of its own.
 #include "stdout_capture.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Loads the Vorn.dll beside the calling program and calls VornLV with its standard output caught.
 #include "vorn_dll.h"
 
 #include "stdout_capture.h"

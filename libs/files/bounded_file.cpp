@@ -1,3 +1,5 @@
+// Reads a whole file into memory, refusing one past its bound without holding more than one byte
+// beyond it.
 #include "bounded_file.h"
 
 #include <algorithm>

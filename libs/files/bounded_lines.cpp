@@ -1,3 +1,5 @@
+// Reads a stream line by line through a buffer of its own, skipping a line past the bound without
+// storing it.
 #include "bounded_lines.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Finds a file in a folder whatever the case of its name and reads it only when it is a regular
+// file.
 #include "folder_files.h"
 
 #include <dirent.h>

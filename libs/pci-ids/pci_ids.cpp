@@ -1,3 +1,4 @@
+// Reads the PCI ID database within its bounds, one line at a time.
 #include "pci_ids.h"
 
 #include <map>

@@ -1,3 +1,4 @@
+// The table of every field of a machine profile, with the words and ranges each takes.
 #include "field_table.h"
 
 #include <cctype>

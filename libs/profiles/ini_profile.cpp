@@ -1,3 +1,4 @@
+// Reads an INI machine profile into a machine and writes a machine as one.
 #include "ini_profile.h"
 
 #include "bounded_file.h"

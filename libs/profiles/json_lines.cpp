@@ -1,3 +1,4 @@
+// Reads a JSON Lines stream of machine profiles with rapidjson, one bounded line at a time.
 #include "json_lines.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Decides what each member of a JSON line says of a PC, and refuses what it cannot be.
 #include "json_pc.h"
 
 #include <strings.h>

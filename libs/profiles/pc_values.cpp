@@ -1,3 +1,5 @@
+// Collects a PC's field values and builds the machine they describe, with each absent field's
+// default.
 #include "pc_values.h"
 
 #include "value_text.h"

@@ -1,3 +1,4 @@
+// Reads a field's value from its text and writes it back, the same for INI and JSON.
 #include "value_text.h"
 
 #include <cinttypes>

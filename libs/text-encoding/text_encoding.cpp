@@ -1,3 +1,5 @@
+// Converts between UTF-8 and GBK, passing ASCII through and leaving the rest to the platform's
+// converter; checks UTF-8 and escapes control characters.
 #include "text_encoding.h"
 
 #include "gbk_conversion.h"

@@ -1,7 +1,4 @@
 // fleet-population: a made-up population of PCs for tests and benchmarks, as JSON Lines.
-//   fleet-population COUNT SEED PROFILE...
-//   fleet-population --help | --version
-// COUNT is 0 to kMaxCount PCs, SEED 0 to 4294967295; anything else is refused with the reason.
 // Each PC takes its graphics board (Direct3D 9, DirectDraw, NVAPI and GINF), its processor
 // and its Windows from three profiles picked at random, and a memory size of its own, so that
 // a handful of example PCs become a population with every mix of parts. The same COUNT, SEED

@@ -1,3 +1,5 @@
+// Tells from a device's name in the PCI ID database whether it is a graphics device and of which
+// chip generation.
 #include "chip_rules.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// Writes the sample of .\\evalPerformance.ini from the devices of the PCI ID database.
 #include "sample_ini.h"
 
 #include <algorithm>

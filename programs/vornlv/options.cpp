@@ -1,3 +1,4 @@
+// Reads vornlv.exe's arguments into what it was asked to do, and its usage.
 #include "options.h"
 
 #include <string.h>

@@ -1,3 +1,5 @@
+// Writes a text to a stream, or to a file whole or not at all through PATH.partial, every write
+// checked.
 #include "output_file.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Decides the floor's platform calls from the answers, as the library decides.
 #include "floor_plan.h"
 
 #include <stdio.h>

@@ -1,7 +1,6 @@
 // The library's own cost: VornLV on the simulated PC that a machine profile describes, where
 // the platform answers at once, so nearly all the time is the library's. Run it plainly for
 // calls per second, or under callgrind (collecting inside VornLV) for instructions per call.
-//   host_bench PROFILE CALLS
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>

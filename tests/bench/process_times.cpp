@@ -1,7 +1,6 @@
 // Runs a command and says where its time went: the wall time, the CPU time of the process
 // itself and that of the children it waited for (vorn-fleet's parent and its workers), and the
 // peak memory of the largest of them. Not a test; scripts/bench-fleet runs it.
-//   process_times COMMAND [ARGUMENT...]
 // The command's standard output goes to this program's; the figures go to standard error as
 //   TIMES wall=<s> parent_cpu=<s> children_cpu=<s> peak_kb=<largest process's peak RSS>
 // and the exit status is the command's. The parent's own time is read from /proc once it has

@@ -1,5 +1,4 @@
 // Times VornLV calls in one process, for the bench script to set against the floor.
-//   vorn_timing ROUNDS VORN_DLL
 // The commentary goes to standard output, which the script discards.
 #include <stdio.h>
 #include <stdlib.h>

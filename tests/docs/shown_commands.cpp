@@ -1,3 +1,5 @@
+// Reads a Markdown document into the commands, tables, headings, links and backquoted text it
+// shows.
 #include "shown_commands.h"
 
 #include <cctype>

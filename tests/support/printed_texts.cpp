@@ -1,3 +1,4 @@
+// Scans the sources for the string literals a program can print.
 #include "printed_texts.h"
 
 #include <regex>

@@ -1,3 +1,5 @@
+// Gives each test a fresh simulated PC in a scratch current directory, with helpers to write
+// override files and to check that nothing is left held.
 #include "sim_fixture.h"
 
 #include <fstream>

@@ -1,3 +1,5 @@
+// Reads a fuzzing input into a simulated PC and its override files, and writes one back, through
+// one field list.
 #include "fuzz_case.h"
 
 #include <strings.h>

@@ -1,3 +1,4 @@
+// Writes the seed corpus: machines built here for every vendor branch, and the example profiles.
 #include "seed_cases.h"
 
 #include <stdio.h>

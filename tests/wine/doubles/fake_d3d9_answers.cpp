@@ -1,3 +1,4 @@
+// Reads the Direct3D 9 double's answers file, its HRESULTs by number or by name.
 #include "fake_d3d9_answers.h"
 
 #include <stdio.h>

@@ -1,3 +1,5 @@
+// The GINF surface's memory in the Direct3D 9 double, and the answer it writes to a request found
+// there.
 #include "fake_d3d9_request.h"
 
 #include <stdio.h>

@@ -1,3 +1,5 @@
+// Appends one whole line per call to the Direct3D 9 double's trace file, counting lines it could
+// not write.
 #include "fake_d3d9_trace.h"
 
 #include <stdarg.h>

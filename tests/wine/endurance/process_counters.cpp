@@ -1,3 +1,5 @@
+// Counts what a leak would make grow in this process, and tells whether two counts differ by more
+// than noise.
 #include "process_counters.h"
 
 #include <stdio.h>

@@ -1,3 +1,5 @@
+// VornLV as a game calls it: the whole commentary in order, the return codes and levels it writes,
+// and nothing held after the call.
 #include "vorn.h"
 
 #include "graphics_boards.h"

@@ -1,3 +1,5 @@
+// The override values are read from their own file, section and key, at the moment of the read,
+// whatever the case of the names.
 #include "overrides/overrides.h"
 
 #include <string.h>

@@ -1,3 +1,5 @@
+// Display adapter 0's identity: its IDs and keys, and an unidentified board when Direct3D 9 cannot
+// say.
 #include "probes/adapter_identity.h"
 
 #include "sim_fixture.h"

@@ -1,3 +1,5 @@
+// The AMD probe over the GINF channel: each way the channel can fail to open, each command's answer
+// or failure, and no channel left open after a probe.
 #include "probes/amd_ginf.h"
 
 #include <string>

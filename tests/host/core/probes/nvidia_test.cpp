@@ -1,3 +1,5 @@
+// The NVIDIA probe: a working board described, each memory type, the unit conversions and every
+// failing query leaving its output empty.
 #include "probes/nvidia.h"
 
 #include <cstring>

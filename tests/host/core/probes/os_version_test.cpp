@@ -1,3 +1,4 @@
+// The Windows version read from the registry or its version text, and whether the system is 64-bit.
 #include "probes/os_version.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The processor and memory probe: its lines, the memory rounding, the core count and each
+// unreadable value.
 #include "probes/processor.h"
 
 #include <string.h>

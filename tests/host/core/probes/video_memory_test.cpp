@@ -1,3 +1,5 @@
+// DirectDraw's measurement of adapter 0's video memory: the device on the wanted monitor, the
+// rounding and every failure.
 #include "probes/video_memory.h"
 
 #include <cstring>

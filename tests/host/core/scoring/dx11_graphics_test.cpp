@@ -1,3 +1,5 @@
+// The DX11 graphics score: each vendor's tables, the DX11 gates that refuse a board, and the whole
+// scoring of boards of every kind.
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -1,3 +1,5 @@
+// The DX11 system score: processors of each maker, the memory cap, the Windows version and bitness,
+// and the commentary of one call.
 #include <unistd.h>
 
 #include <string>

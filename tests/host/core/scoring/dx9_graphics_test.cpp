@@ -1,3 +1,5 @@
+// The DX9C graphics score: each vendor's tables, the memory-only scoring and the whole scoring of
+// boards of every kind.
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -1,3 +1,5 @@
+// The DX9C system score: processors of each maker on Windows XP and later, the memory bands, the
+// Windows version and bitness, and the commentary of one call.
 #include <string>
 #include <vector>
 

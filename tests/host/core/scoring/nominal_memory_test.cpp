@@ -1,3 +1,4 @@
+// The nominal memory correction: which sizes on which buses are replaced, and what is printed.
 #include "scoring/nominal_memory.h"
 
 #include <string>
