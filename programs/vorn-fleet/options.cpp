@@ -20,15 +20,15 @@ struct CommandUsage {
 const CommandUsage kCommands[] = {
     {"grade", Command::Grade, "grade --dir DIR [--commentary] [--jobs N] [--progress | --no-progress] INPUT...", true},
     {"compare", Command::Compare,
-     "compare --before DIR --after DIR [--json] [--html FILE] [--list N] [--english] [--pci-ids FILE] [--jobs N] "
+     "compare --before DIR --after DIR [--json] [--html FILE] [--csv FILE] [--list N] [--english] [--pci-ids FILE] [--jobs N] "
      "[--progress | --no-progress] INPUT...",
      true},
     {"boards", Command::Boards,
-     "boards --dir DIR [--json] [--html FILE] [--top N] [--english] [--pci-ids FILE] [--jobs N] "
+     "boards --dir DIR [--json] [--html FILE] [--csv FILE] [--top N] [--english] [--pci-ids FILE] [--jobs N] "
      "[--progress | --no-progress] INPUT...",
      true},
     {"check", Command::Check, "check [--dir DIR] [--jobs N] [--progress | --no-progress] INPUT...", true},
-    {"merge", Command::Merge, "merge [--json] [--html FILE] [--list N] REPORT...", false},
+    {"merge", Command::Merge, "merge [--json] [--html FILE] [--csv FILE] [--list N] REPORT...", false},
 };
 
 const char kInputNote[] =
@@ -69,6 +69,7 @@ std::string WhyArgumentRefused(const std::string& command, const std::string& ar
         {"--english", "", " compare boards "},
         {"--json", "", " compare boards merge "},
         {"--html", "a file name", " compare boards merge "},
+        {"--csv", "a file name", " compare boards merge "},
         {"--list", "a whole number from 0 to " + std::to_string(kMaxListed), " compare merge "},
         {"--top", "a whole number from 1 to " + std::to_string(kMaxBoards), " boards "},
         {"--pci-ids", "a file name", " compare boards "},
@@ -136,13 +137,15 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options, std::string* why)
         } else if (argument == "--html" && hasValue && reports) {
             options->HtmlFile = argv[++i];
             if (options->HtmlFile.empty()) return (*why = "--html: an empty file name", false);
+        } else if (argument == "--csv" && hasValue && reports) {
+            options->CsvFile = argv[++i];
+            if (options->CsvFile.empty()) return (*why = "--csv: an empty file name", false);
         } else if (argument == "--list" && hasValue && !boards && reports &&
                    ReadCount(argv[i + 1], 0, (long)kMaxListed, &count)) {
             options->ListLimit = (size_t)count;
             ++i;
         } else if (argument == "--top" && hasValue && boards && ReadCount(argv[i + 1], 1, (long)kMaxBoards, &count)) {
             options->Top = (size_t)count;
-            options->TopGiven = true;
             ++i;
         } else if (argument == "--pci-ids" && hasValue && (compare || boards)) {
             options->PciIds = argv[++i];
@@ -159,8 +162,13 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options, std::string* why)
         }
     }
     if (options->Inputs.empty()) return (*why = merge ? "no REPORT" : "no INPUT", false);
-    if (options->Json && options->HtmlFile == "-")
-        return (*why = "--json and --html - would both write to standard output", false);
+    std::string onStandardOutput = options->Json ? "--json" : "";
+    for (auto file : {std::make_pair("--html -", &options->HtmlFile), std::make_pair("--csv -", &options->CsvFile)}) {
+        if (*file.second != "-") continue;
+        if (!onStandardOutput.empty())
+            return (*why = onStandardOutput + " and " + file.first + " would both write to standard output", false);
+        onStandardOutput = file.first;
+    }
     if (options->Run == Command::Check || merge) return true;
     if (!compare) return options->OverrideFolder.empty() ? (*why = command + " needs --dir DIR", false) : true;
     if (options->Before.empty() || options->After.empty())

@@ -17,10 +17,10 @@ struct FleetOptions {
     bool English = false;  // compare: the differing commentary lines in English; boards: the routes' lines
     bool Json = false;
     std::string HtmlFile;
+    std::string CsvFile;  // compare, boards and merge
     size_t ListLimit = 20;
-    // boards: the boards the table shows, and those the JSON lists when given.
+    // boards: the boards the text's table shows; the JSON, the page and the CSV hold them all.
     size_t Top = 10;
-    bool TopGiven = false;
     // compare and boards: the PCI ID database that names the boards; "" for Debian's, which
     // may be missing.
     std::string PciIds;

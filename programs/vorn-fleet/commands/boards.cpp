@@ -73,7 +73,6 @@ int RunBoards(const FleetOptions& options) {
     NameBoards(options, tally);
     BoardsView view;
     view.Top = options.Top;
-    view.TopGiven = options.TopGiven;
     view.English = options.English;
-    return WriteBoardReports(tally, view, options.Json, options.HtmlFile);
+    return WriteBoardReports(tally, view, {options.Json, options.HtmlFile, options.CsvFile});
 }

@@ -146,5 +146,5 @@ int RunCompare(const FleetOptions& options) {
     for (const auto& board : comparison.MovedBoards) moved.insert(board.first);
     std::map<BoardKey, std::string> names = NamesOf(options, moved);
     for (auto& board : comparison.MovedBoards) board.second.Name = names[board.first];
-    return WriteReports(comparison, options.Json, options.HtmlFile);
+    return WriteReports(comparison, {options.Json, options.HtmlFile, options.CsvFile});
 }

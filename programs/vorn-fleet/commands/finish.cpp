@@ -1,4 +1,4 @@
-// A command's end: its failure said, its reports and page written, its exit status.
+// A command's end: its failure said, its reports, page and CSV written, its exit status.
 #include "commands/finish.h"
 
 #include <cerrno>
@@ -6,25 +6,38 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "reports/comparison_reports.h"
 #include "standard_options.h"
 
 namespace {
 
-// The report (text or JSON) on standard output and the page into `htmlFile` unless it is
-// empty; with `htmlFile` "-", the page on standard output in place of the report.
-int WriteReportAndPage(const std::function<std::string()>& report, const std::function<std::string()>& page,
-                       const std::string& htmlFile, unsigned long refused) {
-    bool pageOut = htmlFile == "-";
-    std::string out = pageOut ? page() : report();
+// What a run writes besides its report: the page or the CSV, into the file named, or on
+// standard output ("-") in place of the report; "" for none.
+struct SideOutput {
+    const std::string& File;
+    std::function<std::string()> Render;
+};
+
+bool WriteFile(const std::string& name, const std::string& content) {
+    std::ofstream file(name, std::ios::binary);
+    file << content;
+    file.close();
+    return !!file;
+}
+
+// The report (text or JSON) on standard output, unless a side output takes its place there,
+// and each side output into its file.
+int WriteAll(const std::function<std::string()>& report, const std::vector<SideOutput>& sides, unsigned long refused) {
+    const SideOutput* onStandardOutput = nullptr;
+    for (const SideOutput& side : sides)
+        if (side.File == "-") onStandardOutput = &side;
+    std::string out = onStandardOutput != nullptr ? onStandardOutput->Render() : report();
     bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
-    if (!htmlFile.empty() && !pageOut) {
-        std::ofstream html(htmlFile, std::ios::binary);
-        html << page();
-        html.close();
-        if (!html) return Fail(htmlFile + ": cannot be written");
-    }
+    for (const SideOutput& side : sides)
+        if (!side.File.empty() && &side != onStandardOutput && !WriteFile(side.File, side.Render()))
+            return Fail(side.File + ": cannot be written");
     if (!CloseStandardOutput() || !written)
         return Fail(std::string("cannot write the report: ") + std::strerror(errno));
     return StatusOfRefused(refused);
@@ -43,13 +56,15 @@ int StatusOfRefused(unsigned long refused) {
     return 1;
 }
 
-int WriteReports(const Comparison& comparison, bool json, const std::string& htmlFile) {
-    return WriteReportAndPage(
-        [&] { return json ? ComparisonJson(comparison) : ComparisonText(comparison); },
-        [&] { return ComparisonHtml(comparison); }, htmlFile, comparison.Refused);
+int WriteReports(const Comparison& comparison, const ReportFiles& files) {
+    return WriteAll([&] { return files.Json ? ComparisonJson(comparison) : ComparisonText(comparison); },
+                    {{files.Html, [&] { return ComparisonHtml(comparison); }},
+                     {files.Csv, [&] { return ComparisonCsv(comparison); }}},
+                    comparison.Refused);
 }
 
-int WriteBoardReports(const BoardsTally& tally, const BoardsView& view, bool json, const std::string& htmlFile) {
-    return WriteReportAndPage([&] { return json ? BoardsJson(tally, view) : BoardsText(tally, view); },
-                              [&] { return BoardsHtml(tally, view); }, htmlFile, tally.Refused);
+int WriteBoardReports(const BoardsTally& tally, const BoardsView& view, const ReportFiles& files) {
+    return WriteAll([&] { return files.Json ? BoardsJson(tally) : BoardsText(tally, view); },
+                    {{files.Html, [&] { return BoardsHtml(tally, view); }}, {files.Csv, [&] { return BoardsCsv(tally); }}},
+                    tally.Refused);
 }

@@ -52,7 +52,7 @@ public:
     }
 
     // The reports of the whole, once every file is added; the exit status.
-    int Write() const { return WriteReports(merge_.Whole, options_.Json, options_.HtmlFile); }
+    int Write() const { return WriteReports(merge_.Whole, {options_.Json, options_.HtmlFile, options_.CsvFile}); }
 
 private:
     bool Refuse(const std::string& what) { return (Fail(what), false); }

@@ -1,6 +1,7 @@
 // The boards as one page in the style of compare's, with nothing from elsewhere: each board's
 // levels are a small inline SVG chart of its own, every count in it and beside it.
 #include <algorithm>
+#include <functional>
 
 #include "reports/boards_reports.h"
 #include "reports/report_format.h"
@@ -9,6 +10,9 @@ namespace {
 
 const int kBarWidth = 7, kBarPitch = 9;
 const int kChartHeight = 30;  // the tallest bar of a board's tier
+// The boards a table shows open; the rest follow folded, so that a page of thousands of boards
+// opens on its largest ones and still holds every board.
+const size_t kOpenRows = 50;
 
 std::string Pixels(double value) { return Format("%.2f", value); }
 
@@ -79,45 +83,69 @@ std::string RouteTable(const char* title, Tier which, const TierTally& tier, uns
     return html + "</table>\n";
 }
 
-std::string WithoutEntryTable(const BoardsTally& t, size_t top) {
-    std::vector<std::pair<BoardKey, const BoardTally*>> boards = BoardsByDefaults(t);
-    std::string html = "<section id=\"without-entry\"><h2>Boards without an entry</h2>\n";
-    if (boards.empty()) return html + "<p>No PC was graded by a default value.</p></section>\n";
-    size_t listed = std::min(boards.size(), top);
-    html += "<p>Boards whose PCs were graded by the default value, by those PCs. The first " + Number(listed) +
-            " of " + Number(boards.size()) + ".</p>\n<table class=\"without-entry\"><tr><th>board</th><th>name</th>"
-            "<th>PCs graded by the default</th><th>share</th></tr>\n";
-    for (size_t i = 0; i < listed; ++i) {
-        const BoardTally& board = *boards[i].second;
-        html += "<tr>" + Cell("board", BoardLabel(boards[i].first)) + Cell("name", Escape(board.Name)) + "<td>" +
-                Number(board.Defaults) + "</td><td>" + Format("%.1f%%", Share(board.Defaults, t.Pcs)) + "</td></tr>\n";
+typedef std::vector<std::pair<BoardKey, const BoardTally*>> Listed;
+
+// Every board of `boards` as a row of a table opened by `header`: the first kOpenRows open,
+// the others in a fold that says how many it holds.
+std::string FoldedTable(const Listed& boards, const std::string& header,
+                        const std::function<std::string(const BoardKey&, const BoardTally&)>& row) {
+    std::string html = header;
+    for (size_t i = 0; i < boards.size(); ++i) {
+        if (i == kOpenRows)
+            html += "</table>\n<details class=\"more\"><summary>The other " + Number(boards.size() - kOpenRows) +
+                    " boards (open to see them)</summary>\n" + header;
+        html += row(boards[i].first, *boards[i].second);
     }
-    return html + "</table></section>\n";
+    return html + (boards.size() > kOpenRows ? "</table></details>\n" : "</table>\n");
 }
 
-std::string BoardsTable(const BoardsTally& t, size_t top) {
-    std::vector<std::pair<BoardKey, const BoardTally*>> boards = BoardsByPcs(t);
-    size_t listed = std::min(boards.size(), top);
-    std::string html = "<section id=\"boards\"><h2>Boards by PCs</h2>\n<p>The first " + Number(listed) + " of " +
-                       Number(boards.size()) +
-                       ". Limited by: the PCs whose level is the graphics score (below the system score), the system "
+// "All 12 boards." or "All 2,034 boards: the first 50 here, the other 1,984 folded below them."
+std::string HowManyShown(size_t boards) {
+    if (boards <= kOpenRows) return "All " + Number(boards) + (boards == 1 ? " board." : " boards.");
+    return "All " + Number(boards) + " boards: the first " + Number(kOpenRows) + " here, the other " +
+           Number(boards - kOpenRows) + " folded below them.";
+}
+
+std::string WithoutEntryTable(const BoardsTally& t) {
+    Listed boards = BoardsByDefaults(t);
+    std::string html = "<section id=\"without-entry\"><h2>Boards without an entry</h2>\n";
+    if (boards.empty()) return html + "<p>No PC was graded by a default value.</p></section>\n";
+    html += "<p>Boards whose PCs were graded by the default value, by those PCs. " + HowManyShown(boards.size()) + "</p>\n";
+    html += FoldedTable(boards,
+                        "<table class=\"without-entry\"><tr><th>board</th><th>name</th><th>PCs graded by the "
+                        "default</th><th>share</th></tr>\n",
+                        [&t](const BoardKey& key, const BoardTally& board) {
+                            return "<tr>" + Cell("board", BoardLabel(key)) + Cell("name", Escape(board.Name)) + "<td>" +
+                                   Number(board.Defaults) + "</td><td>" + Format("%.1f%%", Share(board.Defaults, t.Pcs)) +
+                                   "</td></tr>\n";
+                        });
+    return html + "</section>\n";
+}
+
+std::string BoardRow(const BoardKey& key, const BoardTally& board, unsigned long pcs) {
+    return "<tr class=\"board\" data-board=\"" + BoardLabel(key) + "\">" + Cell("board", BoardLabel(key)) +
+           Cell("name", Escape(board.Name)) + "<td>" + Number(board.Pcs) + "</td><td>" +
+           Format("%.1f%%", Share(board.Pcs, pcs)) + "</td>" +
+           Cell("list", LevelChart("dx9", board.Dx9, kDx9Levels) + "<br>" + LevelList(board.Dx9, kDx9Levels)) +
+           Cell("list", RouteList(TierDx9, board.Dx9)) +
+           Cell("list", LevelChart("dx11", board.Dx11, kDx11Levels) + "<br>" + LevelList(board.Dx11, kDx11Levels)) +
+           Cell("list", RouteList(TierDx11, board.Dx11)) + Cell("list", EntryList(board)) +
+           Cell("list", LimitedList(board.Dx9)) + Cell("list", LimitedList(board.Dx11)) + "</tr>\n";
+}
+
+std::string BoardsTable(const BoardsTally& t) {
+    Listed boards = BoardsByPcs(t);
+    std::string html = "<section id=\"boards\"><h2>Boards by PCs</h2>\n<p>" + HowManyShown(boards.size()) +
+                       " Limited by: the PCs whose level is the graphics score (below the system score), the system "
                        "score (below the graphics score), or both alike.</p>\n";
-    html += "<table class=\"boards\"><tr><th rowspan=\"2\">board</th><th rowspan=\"2\">name</th><th rowspan=\"2\">PCs</th>"
-            "<th rowspan=\"2\">share</th><th colspan=\"2\">DX9C</th><th colspan=\"2\">DX11</th>"
-            "<th rowspan=\"2\">entry</th><th colspan=\"2\">limited by</th></tr>\n<tr><th>levels</th><th>routes</th>"
-            "<th>levels</th><th>routes</th><th>DX9C</th><th>DX11</th></tr>\n";
-    for (size_t i = 0; i < listed; ++i) {
-        const BoardTally& board = *boards[i].second;
-        html += "<tr class=\"board\" data-board=\"" + BoardLabel(boards[i].first) + "\">" +
-                Cell("board", BoardLabel(boards[i].first)) + Cell("name", Escape(board.Name)) + "<td>" +
-                Number(board.Pcs) + "</td><td>" + Format("%.1f%%", Share(board.Pcs, t.Pcs)) + "</td>" +
-                Cell("list", LevelChart("dx9", board.Dx9, kDx9Levels) + "<br>" + LevelList(board.Dx9, kDx9Levels)) +
-                Cell("list", RouteList(TierDx9, board.Dx9)) +
-                Cell("list", LevelChart("dx11", board.Dx11, kDx11Levels) + "<br>" + LevelList(board.Dx11, kDx11Levels)) +
-                Cell("list", RouteList(TierDx11, board.Dx11)) + Cell("list", EntryList(board)) +
-                Cell("list", LimitedList(board.Dx9)) + Cell("list", LimitedList(board.Dx11)) + "</tr>\n";
-    }
-    return html + "</table></section>\n";
+    html += FoldedTable(
+        boards,
+        "<table class=\"boards\"><tr><th rowspan=\"2\">board</th><th rowspan=\"2\">name</th><th rowspan=\"2\">PCs</th>"
+        "<th rowspan=\"2\">share</th><th colspan=\"2\">DX9C</th><th colspan=\"2\">DX11</th>"
+        "<th rowspan=\"2\">entry</th><th colspan=\"2\">limited by</th></tr>\n<tr><th>levels</th><th>routes</th>"
+        "<th>levels</th><th>routes</th><th>DX9C</th><th>DX11</th></tr>\n",
+        [&t](const BoardKey& key, const BoardTally& board) { return BoardRow(key, board, t.Pcs); });
+    return html + "</section>\n";
 }
 
 }  // namespace
@@ -142,7 +170,7 @@ std::string BoardsHtml(const BoardsTally& t, const BoardsView& view) {
     html += RouteTable("DX9C route", TierDx9, t.Dx9, t.Pcs, view.English);
     html += RouteTable("DX11 route", TierDx11, t.Dx11, t.Pcs, view.English);
     html += "</div></section>\n";
-    html += WithoutEntryTable(t, view.Top);
-    html += BoardsTable(t, view.Top);
+    html += WithoutEntryTable(t);
+    html += BoardsTable(t);
     return html + "</body></html>\n";
 }

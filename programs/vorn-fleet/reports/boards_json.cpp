@@ -76,7 +76,7 @@ void Board(JsonWriter& json, const BoardKey& key, const BoardTally& board) {
 
 }  // namespace
 
-std::string BoardsJson(const BoardsTally& t, const BoardsView& view) {
+std::string BoardsJson(const BoardsTally& t) {
     rapidjson::StringBuffer buffer;
     JsonWriter json(buffer);
     json.StartObject();
@@ -94,9 +94,7 @@ std::string BoardsJson(const BoardsTally& t, const BoardsView& view) {
     Count(json, "gateFailed", t.Dx11.GateFailed);
     json.Key("boards");
     json.StartArray();
-    std::vector<std::pair<BoardKey, const BoardTally*>> boards = BoardsByPcs(t);
-    if (view.TopGiven && boards.size() > view.Top) boards.resize(view.Top);
-    for (const auto& board : boards) Board(json, board.first, *board.second);
+    for (const auto& board : BoardsByPcs(t)) Board(json, board.first, *board.second);
     json.EndArray();
     json.EndObject();
     return std::string(buffer.GetString()) + "\n";

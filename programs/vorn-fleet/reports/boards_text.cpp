@@ -1,5 +1,5 @@
-// The boards as a table for a terminal: every line within 80 columns but for a long item of
-// a list, which never breaks inside.
+// The boards as a table for a terminal: every line within 80 columns at any population, the
+// lists of a board wrapped within their columns and each count beside its share.
 #include <algorithm>
 
 #include "reports/boards_reports.h"
@@ -8,16 +8,25 @@
 
 namespace {
 
-const char kTierIndent[] = "             ";  // under the board's label
-const size_t kLevelsWidth = 22, kRoutesWidth = 26;
+const char kTierIndent[] = "    ";  // under the board's label
+const size_t kTierWidth = 6, kLevelsWidth = 30, kRoutesWidth = 40;
 const size_t kNameBytes = 46;  // the rest of the board's line
 
-// Items one after another, a space apart, in lines of at most `width` bytes.
-std::vector<std::string> Wrap(const std::vector<std::string>& items, size_t width) {
+// A share of a board's PCs beside a count of a list, short: "(40%)", "(<1%)", "(>99%)".
+std::string ItemShare(unsigned long count, unsigned long total) {
+    double share = Share(count, total);
+    if (share < 1) return "(<1%)";
+    if (share > 99 && count < total) return "(>99%)";
+    return Format("(%.0f%%)", share);
+}
+
+// Items one after another, `gap` apart, in lines of fewer than `width` bytes, so that a
+// column's lines keep a space before the next column.
+std::vector<std::string> Wrap(const std::vector<std::string>& items, size_t width, const std::string& gap = " ") {
     std::vector<std::string> lines(1);
     for (const std::string& item : items) {
-        if (!lines.back().empty() && lines.back().size() + 1 + item.size() > width) lines.emplace_back();
-        lines.back() += (lines.back().empty() ? "" : " ") + item;
+        if (!lines.back().empty() && lines.back().size() + gap.size() + item.size() >= width) lines.emplace_back();
+        lines.back() += (lines.back().empty() ? "" : gap) + item;
     }
     return lines;
 }
@@ -27,43 +36,44 @@ std::string Padded(const std::string& text, size_t width) {
 }
 
 
-std::string LimitedText(const TierTally& tier) {
-    return Format("%lu/%lu/%lu", tier.Limited[LimitedByGraphics], tier.Limited[LimitedBySystem],
-                  tier.Limited[LimitedByBoth]);
-}
-
-// A tier of a board: its levels, its routes and which side limits it, the lists wrapped
-// within their columns.
-std::string TierRows(const char* name, Tier which, const TierTally& tier, unsigned levels) {
+// A tier of a board: its levels, its routes (the gate's refusals among them) and which side
+// limits it, the lists wrapped within their columns.
+std::string TierRows(const char* name, Tier which, const TierTally& tier, unsigned levels, unsigned long pcs) {
     std::vector<std::string> levelItems, routeItems;
     for (unsigned level = 0; level < levels; ++level)
-        if (tier.Levels[level] > 0) levelItems.push_back(Format("%u:%lu", level, tier.Levels[level]));
+        if (tier.Levels[level] > 0)
+            levelItems.push_back(Format("%u:%lu ", level, tier.Levels[level]) + ItemShare(tier.Levels[level], pcs));
     for (GraphicsRouteName route : RoutesOf(which))
-        if (tier.Routes[route] > 0) routeItems.push_back(RouteLabel(route) + Format(":%lu", tier.Routes[route]));
-    if (tier.GateFailed > 0) routeItems.push_back(Format("gate-failed:%lu", tier.GateFailed));
-    std::vector<std::string> levelLines = Wrap(levelItems, kLevelsWidth), routeLines = Wrap(routeItems, kRoutesWidth);
+        if (tier.Routes[route] > 0)
+            routeItems.push_back(RouteLabel(route) + Format(":%lu ", tier.Routes[route]) + ItemShare(tier.Routes[route], pcs));
+    if (tier.GateFailed > 0) routeItems.push_back(Format("gate-failed:%lu ", tier.GateFailed) + ItemShare(tier.GateFailed, pcs));
+    if (tier.Limited != decltype(tier.Limited){})
+        routeItems.push_back(Format("limited:%lu/%lu/%lu", tier.Limited[LimitedByGraphics], tier.Limited[LimitedBySystem],
+                                    tier.Limited[LimitedByBoth]));
+    std::vector<std::string> levelLines = Wrap(levelItems, kLevelsWidth, "  "),
+                             routeLines = Wrap(routeItems, kRoutesWidth, "  ");
     std::string rows;
     for (size_t i = 0; i < std::max(levelLines.size(), routeLines.size()); ++i) {
-        std::string row = kTierIndent + Padded(i == 0 ? name : "", 6) +
+        std::string row = kTierIndent + Padded(i == 0 ? name : "", kTierWidth) +
                           Padded(i < levelLines.size() ? levelLines[i] : "", kLevelsWidth) +
-                          Padded(i < routeLines.size() ? routeLines[i] : "", kRoutesWidth) +
-                          (i == 0 && tier.Limited != decltype(tier.Limited){} ? LimitedText(tier) : "");
+                          (i < routeLines.size() ? routeLines[i] : "");
         while (!row.empty() && row.back() == ' ') row.pop_back();
         rows += row + "\n";
     }
     return rows;
 }
 
+// The values the board's entry gave, each with its PCs, wrapped under the levels.
 std::string EntryRow(const BoardTally& board) {
-    if (board.Overrides.empty() && board.Defaults == 0) return "";
-    std::string row = std::string(kTierIndent) + "entry ";
-    bool first = true;
-    for (const auto& value : board.Overrides) {
-        row += Format("%s%u: %lu PCs", first ? "" : ", ", (unsigned)value.first, value.second);
-        first = false;
-    }
-    if (board.Defaults > 0) row += Format("%sdefault: %lu PCs", first ? "" : ", ", board.Defaults);
-    return row + "\n";
+    std::vector<std::string> items;
+    for (const auto& value : board.Overrides)
+        items.push_back(Format("%u: %lu PCs ", (unsigned)value.first, value.second) + ItemShare(value.second, board.Pcs));
+    if (board.Defaults > 0) items.push_back(Format("default: %lu PCs ", board.Defaults) + ItemShare(board.Defaults, board.Pcs));
+    std::string rows;
+    std::vector<std::string> lines = Wrap(items, 80 - sizeof kTierIndent + 1 - kTierWidth, ", ");
+    for (size_t i = 0; !items.empty() && i < lines.size(); ++i)
+        rows += kTierIndent + Padded(i == 0 ? "entry" : "", kTierWidth) + lines[i] + (i + 1 < lines.size() ? ",\n" : "\n");
+    return rows;
 }
 
 std::string BoardLine(const BoardKey& key, const BoardTally& board, unsigned long pcs, unsigned long all) {
@@ -118,16 +128,16 @@ std::string BoardsText(const BoardsTally& t, const BoardsView& view) {
     size_t listed = std::min(boards.size(), view.Top);
     text += Format("\nBoards by PCs (the first %zu of %zu):\n", listed, boards.size());
     text += Format("  %-9s %10s %7s  name\n", "board", "PCs", "share");
-    text += std::string(kTierIndent) + Padded("tier", 6) + Padded("levels (level:PCs)", kLevelsWidth) +
-            Padded("routes (route:PCs)", kRoutesWidth) + "limited g/s/=\n";
+    text += std::string(kTierIndent) + Padded("tier", kTierWidth) + Padded("levels (level:PCs share)", kLevelsWidth) +
+            "routes (route:PCs share), limited:g/s/=\n";
     for (size_t i = 0; i < listed; ++i) {
         const BoardTally& board = *boards[i].second;
         text += BoardLine(boards[i].first, board, board.Pcs, t.Pcs);
-        text += TierRows("DX9C", TierDx9, board.Dx9, kDx9Levels);
-        text += TierRows("DX11", TierDx11, board.Dx11, kDx11Levels);
+        text += TierRows("DX9C", TierDx9, board.Dx9, kDx9Levels, board.Pcs);
+        text += TierRows("DX11", TierDx11, board.Dx11, kDx11Levels, board.Pcs);
         text += EntryRow(board);
     }
-    text += "limited g/s/=: the PCs whose level is set by the graphics score, by the system\n"
-            "score, or by both alike (the two scores equal)\n";
+    text += "share: of the board's PCs. limited:g/s/=: the PCs whose level is set by the graphics\n"
+            "score, by the system score, or by both alike (the two scores equal)\n";
     return text;
 }

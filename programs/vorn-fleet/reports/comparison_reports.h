@@ -1,5 +1,5 @@
-// The three renderings of a comparison: a table for a terminal, one JSON object, and a
-// self-contained page with charts.
+// The renderings of a comparison: a table for a terminal, one JSON object, a self-contained
+// page with charts, and its levels and moved boards as CSV.
 #pragma once
 
 #include <string>
@@ -10,3 +10,4 @@
 std::string ComparisonText(const Comparison& comparison);
 std::string ComparisonJson(const Comparison& comparison);
 std::string ComparisonHtml(const Comparison& comparison);
+std::string ComparisonCsv(const Comparison& comparison);

@@ -78,5 +78,6 @@ const char kPageStyle[] =
     "svg.levels line { stroke: #999; }\n"
     "pre { margin: 0; font-size: 12px; white-space: pre-wrap; overflow-wrap: anywhere; }\n"
     "p.empty { font-size: 1.2em; }\n"
-    "p.sets { overflow-wrap: anywhere; }\n";
+    "p.sets { overflow-wrap: anywhere; }\n"
+    "details.more summary { cursor: pointer; font-weight: bold; margin: 0.75em 0; }\n";
 
