@@ -137,7 +137,7 @@ std::string BoardsText(const BoardsTally& t, const BoardsView& view) {
         text += TierRows("DX11", TierDx11, board.Dx11, kDx11Levels, board.Pcs);
         text += EntryRow(board);
     }
-    text += "share: of the board's PCs. limited:g/s/=: the PCs whose level is set by the graphics\n"
-            "score, by the system score, or by both alike (the two scores equal)\n";
+    text += "share: of the board's PCs. limited:g/s/=: the PCs whose level is set by the\n"
+            "graphics score, by the system score, or by both alike (the two scores equal)\n";
     return text;
 }

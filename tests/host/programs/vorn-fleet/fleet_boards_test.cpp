@@ -7,6 +7,7 @@
 #include "fleet_runner.h"
 #include "grading/route_table.h"
 #include "json_lines.h"
+#include "reports/boards_reports.h"
 #include "ini_profile.h"
 #include "tallies/board_tally.h"
 #include "tallies/comparison.h"
@@ -302,6 +303,73 @@ TEST_F(FleetBoards, APopulationCountsAsGradingEachOfItsPcs) {
         << text.Out;
 }
 
+// A board of the CSV in the one line Summary makes of the JSON's, its shares checked on the way.
+std::string CsvSummary(const std::map<std::string, std::string>& row, unsigned long population) {
+    auto count = [&row](const std::string& column) { return std::stoul(row.at(column)); };
+    auto expectShare = [&row, &count](const std::string& column, unsigned long total) {
+        EXPECT_NEAR(std::stod(row.at(column + "_share")), total == 0 ? 0 : 100.0 * count(column) / total, 0.0005)
+            << column;
+    };
+    unsigned long pcs = count("pcs");
+    expectShare("pcs", population);
+    std::string entry = row.at("overrides");
+    if (count("defaults") > 0) entry += (entry.empty() ? "" : " ") + std::string("default:") + row.at("defaults");
+    std::string text = row.at("vendor").substr(2) + ":" + row.at("device").substr(2) + " '" + row.at("name") + "' " +
+                       std::to_string(pcs) + " PCs";
+    const struct {
+        const char* Name;
+        Tier Which;
+        unsigned Levels;
+    } tiers[] = {{"dx9", TierDx9, kDx9Levels}, {"dx11", TierDx11, kDx11Levels}};
+    for (const auto& tier : tiers) {
+        std::string levels, routes, prefix = tier.Name;
+        for (unsigned level = 0; level < tier.Levels; ++level) {
+            std::string column = prefix + "_level_" + std::to_string(level);
+            expectShare(column, pcs);
+            if (count(column) > 0) levels += (levels.empty() ? "" : " ") + std::to_string(level) + ":" + row.at(column);
+        }
+        for (GraphicsRouteName route : RoutesOf(tier.Which)) {
+            std::string column = prefix + "_route_" + RouteLabel(route);
+            expectShare(column, pcs);
+            if (count(column) > 0) routes += (routes.empty() ? "" : " ") + RouteLabel(route) + ":" + row.at(column);
+        }
+        text += "; " + prefix + " " + levels + " " + routes + " " + row.at(prefix + "_limited_graphics") + "/" +
+                row.at(prefix + "_limited_system") + "/" + row.at(prefix + "_limited_both");
+    }
+    return text + "; gate " + row.at("gate_failed") + "; entry " + (entry.empty() ? "-" : entry);
+}
+
+// --csv writes every board, whatever --top, with the JSON's figures, and a name a spreadsheet
+// must read whole though it holds quotes and commas; "-" writes it on standard output in place
+// of the text.
+TEST_F(FleetBoards, TheCsvHoldsEveryBoardWithTheJsonsFigures) {
+    ProfileReading gtx970 = ReadProfile(std::string(VORN_SOURCE_DIR) + "/examples/pcs/gtx970-i7-4790k-win10-64.ini");
+    ASSERT_TRUE(gtx970.Ok);
+    machine::Machine named = gtx970.Machine;
+    named.D3D9.DeviceId = 0x1181;
+    WriteAll(Folder("named.jsonl"), WriteJsonLine("named", named) + "\n");
+    std::string pciIds = kPciIds, after = "\t1380  GM107 [GeForce GTX 750 Ti]\n";
+    WriteAll(Folder("pci.ids"), pciIds.insert(pciIds.find(after) + after.size(), "\t1181  GK104 [GeForce \"GTX\" 680, rev. 2]\n"));
+    WriteAll(Folder("pcs.jsonl"), Population(400) + ExtraPcs());
+    // The named board last, whose CSV is looked at below.
+    const std::string inputs[] = {Quoted(Folder("pcs.jsonl")), Inputs() + " " + Quoted(Folder("named.jsonl"))};
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input);
+        Outcome json = Boards("after", "--json --top 2 --csv " + Quoted(Folder("boards.csv")) + " " + input);
+        ASSERT_EQ(json.ExitCode, 0) << json.Err;
+        rapidjson::Document report = ParseJson(json.Out);
+        std::vector<std::string> fromCsv;
+        for (const auto& row : CsvRecords(ReadAll(Folder("boards.csv"))))
+            fromCsv.push_back(CsvSummary(row, report["pcs"].GetUint()));
+        EXPECT_EQ(fromCsv, Summaries(report));
+        EXPECT_EQ(fromCsv.size(), report["boardCount"].GetUint());
+        Outcome csv = Boards("after", "--top 2 --csv - " + input);
+        EXPECT_EQ(csv.Out, ReadAll(Folder("boards.csv")));
+    }
+    EXPECT_NE(ReadAll(Folder("boards.csv")).find(",\"GK104 [GeForce \"\"GTX\"\" 680, rev. 2]\","), std::string::npos)
+        << ReadAll(Folder("boards.csv"));
+}
+
 // Each route of the table is taken by a PC of these tests but one: a board no scorer knows
 // scores 0 in DX9C, so that its PC never reaches DX11. The commentary of each PC shows the
 // line the reports give for its route.
@@ -361,14 +429,22 @@ TEST_F(FleetBoards, RefusedLinesAreReportedAsGradeReportsThem) {
 
 // The table shows the first --top boards (10); the JSON lists every board, unless --top is
 // given.
+// Every line of a text fits a terminal of 80 columns but the legend's lines, which quote the
+// library's commentary.
+void ExpectWithin80Columns(const std::string& text) {
+    for (const std::string& line : Lines(text))
+        if (line.find("commentary shows") == std::string::npos && line.rfind("  DX", 0) != 0)
+            EXPECT_LE(line.size(), 80u) << line;
+}
+
 TEST_F(FleetBoards, TopChoosesTheBoardsShown) {
     const struct {
         const char* Top;
-        size_t Listed;  // in the JSON
+        size_t Listed;  // in the JSON, which --top leaves whole
         const char* Shown;
     } cases[] = {
         {"", 13, "Boards by PCs (the first 10 of 13):"},
-        {"--top 2 ", 2, "Boards by PCs (the first 2 of 13):"},
+        {"--top 2 ", 13, "Boards by PCs (the first 2 of 13):"},
         {"--top 20000 ", 13, "Boards by PCs (the first 13 of 13):"},
     };
     for (const auto& c : cases) {
@@ -378,15 +454,12 @@ TEST_F(FleetBoards, TopChoosesTheBoardsShown) {
         EXPECT_EQ(report["boardCount"].GetUint(), 13u);
         Outcome text = Boards("none", c.Top + Inputs());
         EXPECT_NE(text.Out.find(c.Shown), std::string::npos) << text.Out;
-        // Every line fits a terminal of 80 columns.
-        for (const std::string& line : Lines(text.Out))
-            if (line.find("commentary shows") == std::string::npos && line.rfind("  DX", 0) != 0)
-                EXPECT_LE(line.size(), 80u) << line;
+        ExpectWithin80Columns(text.Out);
     }
     Outcome two = Boards("none", "--top 2 " + Inputs());
     EXPECT_NE(two.Out.find("\n  10de:1180          3   20.0%  GeForce GTX 680\n"
-                           "             DX9C  10:3                  nvidia-kepler:3           0/0/3\n"
-                           "             DX11  7:3                   nvidia-kepler:3           0/0/3\n"
+                           "    DX9C  10:3 (100%)                   nvidia-kepler:3 (100%)  limited:0/0/3\n"
+                           "    DX11  7:3 (100%)                    nvidia-kepler:3 (100%)  limited:0/0/3\n"
                            "  1002:6738          1    6.7%  Barts XT [Radeon HD 6870]\n"),
               std::string::npos)
         << two.Out;
@@ -432,6 +505,33 @@ TEST_F(FleetBoards, TheDatabaseNamesWhatItCan) {
 
 // A run that would keep more boards than a report does fails, never drops one; the boards it
 // has go on counting.
+// Two million PCs on boards that take every level and route, split between the limits and
+// between values of their entry: the widest counts a table meets, and still 80 columns.
+TEST(BoardsText, FitsATerminalAtMillionsOfPcs) {
+    BoardsTally tally;
+    tally.Folder = "overrides";
+    for (uint32_t device = 1; device <= 3; ++device) {
+        BoardTally& board = tally.Boards[BoardKey{0x10DE, device}];
+        board.Name = "GK104GLM [Quadro K5100M] " + std::string(60, 'x');
+        board.Pcs = 1999997 / device;
+        for (TierTally* tier : {&board.Dx9, &board.Dx11}) {
+            for (auto& level : tier->Levels) level = board.Pcs / kDx9Levels;
+            for (auto& route : tier->Routes) route = board.Pcs / kRouteNames;
+            tier->Limited = {board.Pcs / 2 + 1, board.Pcs / 2 - 2, 1};
+            tier->GateFailed = board.Pcs - 3;
+        }
+        board.Overrides = {{123456789, board.Pcs / 3}, {987654321, board.Pcs / 3}, {7, board.Pcs / 3}};
+        board.Defaults = board.Pcs - 3 * (board.Pcs / 3);
+        tally.Pcs += board.Pcs;
+        tally.Defaults += board.Defaults;
+    }
+    BoardsView view;
+    std::string text = BoardsText(tally, view);
+    ExpectWithin80Columns(text);
+    EXPECT_NE(text.find("  10de:0001    1999997  "), std::string::npos) << text;
+    EXPECT_NE(text.find("123456789: 666665 PCs (33%)"), std::string::npos) << text;
+}
+
 TEST(BoardsTally, KeepsApartAtMostTheBoardsAReportHolds) {
     BoardsTally tally;
     Comparison comparison;

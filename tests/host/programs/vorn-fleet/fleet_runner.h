@@ -6,6 +6,7 @@
 #include <rapidjson/document.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,6 +83,48 @@ inline rapidjson::Document ParseJson(const std::string& text) {
     document.Parse(text.c_str(), text.size());
     EXPECT_FALSE(document.HasParseError()) << text;
     return document;
+}
+
+// CSV as a spreadsheet reads it (RFC 4180): rows of fields, a quoted field's doubled quotes
+// one, its commas and line ends its own; after the UTF-8 byte order mark the file starts with,
+// and with every row ended by CRLF. A header row first.
+inline std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+    size_t i = 3;
+    while (i < text.size()) {
+        std::vector<std::string> row(1);
+        for (;;) {
+            if (i < text.size() && text[i] == '"') {
+                for (++i; i < text.size() && !(text[i] == '"' && text.compare(i, 2, "\"\"") != 0); ++i)
+                    row.back() += text[text[i] == '"' ? i++ : i];
+                ++i;
+            }
+            while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') row.back() += text[i++];
+            if (i < text.size() && text[i] == ',') {
+                row.emplace_back();
+                ++i;
+                continue;
+            }
+            EXPECT_EQ(text.compare(i, 2, "\r\n"), 0) << "a row not ended by CRLF at " << i;
+            i += 2;
+            break;
+        }
+        EXPECT_TRUE(rows.empty() || row.size() == rows[0].size()) << "a row of " << row.size() << " fields";
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The rows of a CSV table after its header, each by its header's names.
+inline std::vector<std::map<std::string, std::string>> CsvRecords(const std::string& text) {
+    std::vector<std::vector<std::string>> rows = ParseCsv(text);
+    std::vector<std::map<std::string, std::string>> records;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        records.emplace_back();
+        for (size_t f = 0; f < rows[r].size() && f < rows[0].size(); ++f) records.back()[rows[0][f]] = rows[r][f];
+    }
+    return records;
 }
 
 }  // namespace fleet_test
