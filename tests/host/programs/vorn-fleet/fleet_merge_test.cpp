@@ -36,6 +36,45 @@ std::string PageWithoutRefusedList(const std::string& page) {
     return page.substr(0, start) + page.substr(page.find("</section>", start));
 }
 
+// compare's CSV: each level's PCs before and after and each moved board's PCs as the JSON
+// gives them, each share of its total, the boards in the JSON's order.
+void ExpectCsvOfComparison(const std::string& csv, const rapidjson::Value& report) {
+    size_t levels = 0, boards = 0;
+    double pcs = report["pcs"].GetDouble(), moved = report["moved"].GetDouble();
+    for (const auto& row : CsvRecords(csv)) {
+        if (row.at("table") == "levels") {
+            SCOPED_TRACE(row.at("tier") + " " + row.at("level"));
+            unsigned long before = report["before"][row.at("tier").c_str()][row.at("level").c_str()].GetUint64();
+            unsigned long after = report["after"][row.at("tier").c_str()][row.at("level").c_str()].GetUint64();
+            EXPECT_EQ(row.at("before"), std::to_string(before));
+            EXPECT_EQ(row.at("after"), std::to_string(after));
+            EXPECT_EQ(row.at("change"), std::to_string((long)after - (long)before));
+            EXPECT_NEAR(std::stod(row.at("before_share")), 100.0 * before / pcs, 0.0005);
+            EXPECT_NEAR(std::stod(row.at("after_share")), 100.0 * after / pcs, 0.0005);
+            ++levels;
+            continue;
+        }
+        ASSERT_EQ(row.at("table"), "boards");
+        ASSERT_LT(boards, report["movedBoards"].Size());
+        const rapidjson::Value& board = report["movedBoards"][(rapidjson::SizeType)boards++];
+        EXPECT_EQ(row.at("vendor"), board["vendor"].GetString());
+        EXPECT_EQ(row.at("device"), board["device"].GetString());
+        EXPECT_EQ(row.at("name"), board["name"].GetString());
+        EXPECT_EQ(row.at("moved"), std::to_string(board["pcs"].GetUint64()));
+        EXPECT_NEAR(std::stod(row.at("moved_share")), 100.0 * board["pcs"].GetDouble() / moved, 0.0005);
+        for (const char* tier : {"dx9", "dx11"}) {
+            unsigned long up = 0, down = 0;
+            for (const auto& move : board["transitions"][tier].GetArray())
+                (move["to"].GetUint() > move["from"].GetUint() ? up : down) += move["pcs"].GetUint64();
+            EXPECT_EQ(row.at(std::string(tier) + "_up"), std::to_string(up));
+            EXPECT_EQ(row.at(std::string(tier) + "_down"), std::to_string(down));
+        }
+    }
+    EXPECT_EQ(levels, 3u + 11u + 10u);
+    EXPECT_EQ(boards, report["movedBoards"].Size());
+    EXPECT_GT(boards, 1u);
+}
+
 class FleetMerge : public FleetTest {
 protected:
     void SetUp() override {
@@ -76,8 +115,8 @@ TEST_F(FleetMerge, ShardsComparedOneByOneAddUpToTheReportOfTheWhole) {
     for (size_t list : {5, 0}) {
         SCOPED_TRACE("--list " + std::to_string(list));
         std::string n = " --list " + std::to_string(list);
-        Outcome whole = Fleet("compare --json" + n + Sets() + " --html " + Quoted(Folder("whole.html")) + " " +
-                              Quoted(Folder("all.jsonl")));
+        Outcome whole = Fleet("compare --json" + n + Sets() + " --html " + Quoted(Folder("whole.html")) + " --csv " +
+                              Quoted(Folder("whole.csv")) + " " + Quoted(Folder("all.jsonl")));
         ASSERT_EQ(whole.ExitCode, 1) << whole.Err;
         std::string shardA = Report("a.json", n + " " + Quoted(a));
         std::string shardB = Report("b.json", n + " " + Quoted(b));
@@ -89,8 +128,10 @@ TEST_F(FleetMerge, ShardsComparedOneByOneAddUpToTheReportOfTheWhole) {
             ASSERT_LT(first["moved"].GetUint(), list);
         }
 
-        Outcome merged = Fleet("merge --json" + n + " --html " + Quoted(Folder("merged.html")) + " " +
-                               Join({shardA, shardB, shardC}));
+        Outcome merged = Fleet("merge --json" + n + " --html " + Quoted(Folder("merged.html")) + " --csv " +
+                               Quoted(Folder("merged.csv")) + " " + Join({shardA, shardB, shardC}));
+        ExpectCsvOfComparison(ReadAll(Folder("whole.csv")), ParseJson(whole.Out));
+        EXPECT_EQ(ReadAll(Folder("merged.csv")), ReadAll(Folder("whole.csv")));
         EXPECT_EQ(merged.ExitCode, 1) << merged.Err;
         EXPECT_EQ(merged.Err, "vorn-fleet: 1 PCs refused\n");
         EXPECT_EQ(WithoutRefusedList(merged.Out), WithoutRefusedList(whole.Out));
@@ -390,6 +431,8 @@ TEST_F(FleetMerge, AReportThatCannotBeWrittenFailsTheMerge) {
         {report + " >/dev/full", "vorn-fleet: cannot write the report: No space left on device\n"},
         {"--json " + report + " >/dev/full", "vorn-fleet: cannot write the report: No space left on device\n"},
         {"--html /dev/full " + report + " >/dev/null", "vorn-fleet: /dev/full: cannot be written\n"},
+        {"--csv /dev/full " + report + " >/dev/null", "vorn-fleet: /dev/full: cannot be written\n"},
+        {"--csv - " + report + " >/dev/full", "vorn-fleet: cannot write the report: No space left on device\n"},
         {"--html " + Quoted(Folder("none/missing/page.html")) + " " + report + " >/dev/null",
          "vorn-fleet: " + Folder("none/missing/page.html").string() + ": cannot be written\n"},
     };

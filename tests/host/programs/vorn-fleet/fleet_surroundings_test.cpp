@@ -46,6 +46,7 @@ TEST_F(FleetSurroundings, OutputThatCannotBeWrittenFailsTheRun) {
         {Compare("--html - " + pcs), "cannot write the report"},
         {"boards --json --dir " + Quoted(Folder("none")) + " " + pcs, "cannot write the report"},
         {"boards --html - --dir " + Quoted(Folder("none")) + " " + pcs, "cannot write the report"},
+        {"boards --csv - --dir " + Quoted(Folder("none")) + " " + pcs, "cannot write the report"},
         {"check " + pcs, "cannot write the count"},
     };
     for (const auto& command : commands) {
@@ -236,6 +237,9 @@ TEST_F(FleetSurroundings, HtmlTakesAFileOrStandardOutput) {
             {"--html ''", "vorn-fleet: --html: an empty file name\nusage: "},
             {"--json --html -", "vorn-fleet: --json and --html - would both write to standard output\nusage: "},
             {"--html - --json", "vorn-fleet: --json and --html - would both write to standard output\nusage: "},
+            {"--csv ''", "vorn-fleet: --csv: an empty file name\nusage: "},
+            {"--json --csv -", "vorn-fleet: --json and --csv - would both write to standard output\nusage: "},
+            {"--csv - --html -", "vorn-fleet: --html - and --csv - would both write to standard output\nusage: "},
         };
         for (const auto& r : refused) {
             Outcome run = Fleet(command + " " + r.Options);

@@ -289,6 +289,8 @@ TEST_F(RenderedReport, AnEmptyRunSaysSoInsteadOfCharting) {
 // Measures the boards page: each row of the table of boards, its cells' text, whether a cell's
 // content is wider than the cell, and each bar of its charts with the count it stands for.
 const char kMeasureBoards[] = R"(<script>
+const folds = [...document.querySelectorAll('details')].map(fold => fold.querySelector('summary').innerText);
+document.querySelectorAll('details').forEach(fold => { fold.open = true; });
 const rows = [...document.querySelectorAll('table.boards tr.board')].map(row => ({
   board: row.dataset.board,
   cells: [...row.cells].map(cell => cell.innerText),
@@ -298,14 +300,15 @@ const rows = [...document.querySelectorAll('table.boards tr.board')].map(row => 
 const routes = [...document.querySelectorAll('table.routes tr:not(:first-child)')].map(row => row.innerText);
 const out = document.createElement('pre');
 out.id = 'measured';
-out.textContent = JSON.stringify({rows, routes, pageWidth: document.documentElement.scrollWidth,
+out.textContent = JSON.stringify({rows, routes, folds, pageWidth: document.documentElement.scrollWidth,
   windowWidth: window.innerWidth});
 document.body.appendChild(out);
 </script>
 )";
 
-// Each row of the boards page holds its board's counts as the JSON report gives them, each bar
-// as tall as its count on the board's own scale, and nothing reaches past the window.
+// Each row of the boards page holds its board's counts as the JSON report gives them, every
+// board whatever --top, each bar as tall as its count on the board's own scale, and nothing
+// reaches past the window.
 TEST_F(RenderedReport, TheBoardsPageShowsEachBoardsCountsWithinTheWindow) {
     WriteAfterSet();
     WriteAll(Folder("pcs.jsonl"), Population(300));
@@ -321,8 +324,9 @@ TEST_F(RenderedReport, TheBoardsPageShowsEachBoardsCountsWithinTheWindow) {
     rapidjson::Document measured = Measure(html, "boards-measure.html", kMeasureBoards);
     ASSERT_TRUE(measured.IsObject() && measured.HasMember("rows"));
     const rapidjson::Value& rows = measured["rows"];
-    ASSERT_EQ(rows.Size(), 6u);
-    ASSERT_EQ(report["boards"].Size(), 6u);
+    ASSERT_EQ(report["boards"].Size(), report["boardCount"].GetUint());
+    ASSERT_EQ(rows.Size(), report["boards"].Size());
+    ASSERT_GT(rows.Size(), 6u);
     for (rapidjson::SizeType i = 0; i < rows.Size(); ++i) {
         const rapidjson::Value &row = rows[i], &board = report["boards"][i];
         std::string label = std::string(board["vendor"].GetString()).substr(2) + ":" +
@@ -359,13 +363,13 @@ TEST_F(RenderedReport, TheBoardsPageShowsEachBoardsCountsWithinTheWindow) {
 }
 
 // Boards of millions of PCs with long names: the counts with thousands separators, and the
-// page as wide as the window.
+// page as wide as the window; past the first 50 boards, the rest in a fold that says how many.
 TEST_F(RenderedReport, BoardsOfMillionsOfPcsWithLongNamesFitTheWindow) {
     BoardsTally tally;
     tally.Folder = "overrides/" + std::string(150, 'f');
-    for (uint32_t device = 1; device <= 12; ++device) {
+    for (uint32_t device = 1; device <= 60; ++device) {
         BoardTally& board = tally.Boards[BoardKey{0x10DE, device}];
-        board.Name = "GK104GLM [Quadro K5100M] " + std::string(device * 20, 'x') + " mobile workstation";
+        board.Name = "GK104GLM [Quadro K5100M] " + std::string(device % 12 * 20, 'x') + " mobile workstation";
         board.Pcs = 1000000 + device;
         board.Dx9.Levels[10] = 900000, board.Dx9.Levels[3] = board.Pcs - 900000;
         board.Dx9.Routes[RouteNvidiaKepler] = board.Pcs;
@@ -378,13 +382,15 @@ TEST_F(RenderedReport, BoardsOfMillionsOfPcsWithLongNamesFitTheWindow) {
         tally.Dx9.Routes[RouteNvidiaKepler] += board.Pcs;
     }
     BoardsView view;
-    view.Top = 12;
     std::string html = BoardsHtml(tally, view);
     EXPECT_NE(html.find("<td>1,000,012</td>"), std::string::npos);
+    EXPECT_NE(html.find("All 60 boards: the first 50 here, the other 10 folded below them."), std::string::npos);
     EXPECT_NE(html.find("123456789: 1,000,007"), std::string::npos);
     rapidjson::Document measured = Measure(html, "boards-millions.html", kMeasureBoards);
     ASSERT_TRUE(measured.IsObject() && measured.HasMember("rows"));
-    ASSERT_EQ(measured["rows"].Size(), 12u);
+    ASSERT_EQ(measured["rows"].Size(), 60u);
+    ASSERT_EQ(measured["folds"].Size(), 1u);
+    EXPECT_EQ(std::string(measured["folds"][0].GetString()), "The other 10 boards (open to see them)");
     for (const auto& row : measured["rows"].GetArray()) EXPECT_EQ(row["overflowing"].GetInt(), 0) << row["board"].GetString();
     EXPECT_LE(measured["pageWidth"].GetInt(), measured["windowWidth"].GetInt());
     WriteAll(Folder("boards-millions.html"), html);
