@@ -7,7 +7,25 @@ const char kCsvStart[] = "\xEF\xBB\xBF";
 
 namespace {
 
-std::string Field(const std::string& text) {
+bool IsNumber(const std::string& text) {
+    size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0, digits = 0, points = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9') ++digits;
+        else if (text[i] == '.' && ++points == 1) continue;
+        else return false;
+    }
+    return digits > 0;
+}
+
+// A board's name comes from the player's driver or the PCI ID database; a spreadsheet would
+// run one that starts as a formula does, so such a text is kept as text by a leading quote.
+std::string Inert(const std::string& text) {
+    if (text.empty() || std::string("=+-@\t\r").find(text[0]) == std::string::npos || IsNumber(text)) return text;
+    return "'" + text;
+}
+
+std::string Field(const std::string& raw) {
+    std::string text = Inert(raw);
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
     for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);

@@ -10,7 +10,9 @@
 // What a CSV file starts with, before its header row.
 extern const char kCsvStart[];
 
-// The fields as one row, its line end included.
+// The fields as one row, its line end included. A text that a spreadsheet would take for a
+// formula (it starts with =, +, -, @, a tab or a CR, and is no number) gets a leading ' so that
+// it shows as the text it is.
 std::string CsvRow(const std::vector<std::string>& fields);
 
 // A share in percent for a CSV field, "12.346": three decimals, so that a spreadsheet sums the
