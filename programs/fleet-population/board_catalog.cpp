@@ -66,9 +66,9 @@ const NameRule kNameRules[] = {
     {0x10de, "GeForce", 1, 4, 1, NvOld},
     {0x1002, "RX", 7000, 7999, 100, AmdRdna3},    {0x1002, "RX", 6000, 6999, 100, AmdRdna2},
     {0x1002, "RX", 5000, 5999, 100, AmdRdna1},    {0x1002, "RX", 400, 599, 10, AmdPolaris},
-    {0x1002, "Vega", 0, 0, 1, AmdVega},           {0x1002, "R9", 200, 399, 10, AmdGcn2},
-    {0x1002, "R7", 200, 399, 10, AmdGcn2},        {0x1002, "R5", 200, 399, 10, AmdGcn2},
-    {0x1002, "HD", 7000, 8999, 10, AmdGcn1},      {0x1002, "HD", 5000, 6999, 10, AmdTeraScale2},
+    {0x1002, "Vega", 0, 0, 1, AmdVega},           {0x1002, "HD", 7000, 8999, 10, AmdGcn1},
+    {0x1002, "R9", 200, 399, 10, AmdGcn2},        {0x1002, "R7", 200, 399, 10, AmdGcn2},
+    {0x1002, "R5", 200, 399, 10, AmdGcn2},        {0x1002, "HD", 5000, 6999, 10, AmdTeraScale2},
     {0x1002, "HD", 2000, 4999, 10, AmdTeraScale1}, {0x1002, "Radeon X", 300, 2999, 10, AmdOld},
     {0x1002, "Radeon", 7000, 9999, 100, AmdOld},
 };
