@@ -1,6 +1,7 @@
 // The JSON line grade writes for a graded PC, and the one for a refused PC.
 #include "reports/grade_line.h"
 
+#include "grading/board_key.h"
 #include "reports/json_writer.h"
 #include "text_encoding.h"
 
@@ -41,6 +42,9 @@ std::string GradeLine(const std::string& id, const PcGrade& grade, bool withComm
     json.StartObject();
     json.Key("id");
     JsonString(json, Printable(id));
+    // The board the reports count the PC under, so that a line can be joined to their tables.
+    json.Key("board");
+    JsonString(json, BoardLabel(BoardOf(result)));
     json.Key("return");
     json.Int(result.Return);
     Member(json, "dx9", result.Dx9Level);

@@ -5,9 +5,9 @@
 
 #include "grading/pc_grading.h"
 
-// {"id": ..., "return": 3, "dx9": 10, "dx11": 4, "scores": {...}} with the scores the call
-// computed (the DX11 pair only when that tier was graded), and "commentary" as UTF-8 when
-// the grade holds one.
+// {"id": ..., "board": "10de:13c2", "return": 3, "dx9": 10, "dx11": 4, "scores": {...}} with
+// the board as the reports name it, the scores the call computed (the DX11 pair only when that
+// tier was graded), and "commentary" as UTF-8 when the grade holds one.
 std::string GradeLine(const std::string& id, const PcGrade& grade, bool withCommentary);
 
 // {"id": ..., "error": "FILE:LINE: what is wrong"}

@@ -64,9 +64,15 @@ TEST(FleetPopulation, RefusesACountOrSeedItCannotMean) {
     test_support::ScratchFolder scratch("fleet-population-run");
     ASSERT_FALSE(scratch.Empty());
     const std::string example = std::string(VORN_SOURCE_DIR) + "/examples/pcs/gtx970-i7-4790k-win10-64.ini";
-    const std::string usage = "usage: fleet-population COUNT SEED PROFILE...\n"
-                              "       fleet-population --version\n"
-                              "COUNT: 0 to 10000000 PCs; SEED: 0 to 4294967295.\n";
+    const std::string usage =
+        "usage: fleet-population [--id-prefix P] COUNT SEED PROFILE...\n"
+        "       fleet-population [--id-prefix P] --boards PCI_IDS COUNT SEED\n"
+        "       fleet-population --version\n"
+        "COUNT: 0 to 10000000 PCs; SEED: 0 to 4294967295.\n"
+        "--boards: PCs on the display boards of PCI_IDS (Debian's is /usr/share/misc/pci.ids),\n"
+        "  each board's share falling as a power law of its rank.\n"
+        "--id-prefix: ids P0000001, P0000002... (gen-0000001... without it); P is 1 to 32\n"
+        "  letters, digits, '-', '_' or '.'.\n";
     const std::string count = " is not a whole number from 0 to 10000000\n";
     const std::string seed = " is not a whole number from 0 to 4294967295\n";
     struct Case {

@@ -164,7 +164,7 @@ TEST_F(FleetGrade, RefusedPcsAreReportedAndTheRestGraded) {
     EXPECT_EQ(fleet.ExitCode, 1);
     std::vector<std::string> lines = Lines(fleet.Out), errors = Lines(fleet.Err);
     ASSERT_EQ(lines.size(), 1 + 2 * std::size(bad) + 1);
-    EXPECT_NE(lines[0].find("\"id\":\"good-1\",\"return\":3"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"id\":\"good-1\",\"board\":\"8086:0412\",\"return\":3"), std::string::npos) << lines[0];
     for (size_t i = 0; i < std::size(bad); ++i) {
         SCOPED_TRACE(bad[i].Line.substr(0, 60));
         std::string where = Folder("pcs.jsonl").string() + ":" + std::to_string(2 + 2 * i) + ": ";
@@ -175,7 +175,7 @@ TEST_F(FleetGrade, RefusedPcsAreReportedAndTheRestGraded) {
         EXPECT_NE(error.find(bad[i].Error), std::string::npos) << error;
         ASSERT_GT(errors.size(), i);
         EXPECT_EQ(errors[i], error);
-        EXPECT_NE(lines[2 + 2 * i].find("\"id\":\"good-2\",\"return\":3"), std::string::npos);
+        EXPECT_NE(lines[2 + 2 * i].find("\"id\":\"good-2\",\"board\":\"8086:0412\",\"return\":3"), std::string::npos);
     }
     EXPECT_NE(lines.back().find("missing.ini"), std::string::npos);
     EXPECT_NE(fleet.Err.find("9 PCs refused"), std::string::npos) << fleet.Err;
