@@ -71,8 +71,9 @@ std::string MovedBoardsText(const Comparison& c) {
     std::string text = Format("\nMoved PCs by board (the first %zu of %zu boards):\n", listed, boards.size());
     for (size_t i = 0; i < listed; ++i) {
         const MovedBoard& board = *boards[i].second;
-        text += Format("  %s %10lu PCs", BoardLabel(boards[i].first).c_str(), board.Pcs) +
-                (board.Name.empty() ? "" : "  " + ShortName(board.Name, 50)) + "\n";
+        bool one = board.Pcs == 1;
+        text += Format("  %s %10lu %s", BoardLabel(boards[i].first).c_str(), board.Pcs, one ? "PC" : "PCs") +
+                (board.Name.empty() ? "" : (one ? "   " : "  ") + ShortName(board.Name, 50)) + "\n";
         if (!board.Dx9Transitions.empty()) text += TransitionItems("DX9C", board.Dx9Transitions, "      ");
         if (!board.Dx11Transitions.empty()) text += TransitionItems("DX11", board.Dx11Transitions, "      ");
     }
