@@ -185,6 +185,38 @@ TEST_F(FleetCompare, OnePcDownAndOneLineRefused) {
         << text.Out;
 }
 
+// What the verdict says of the sets themselves: the same files in two folders are identical; files
+// that differ only in comments and in entries Windows answers alike differ in no entry; and each
+// entry that does differ, in either file, with its value or (none) on each side.
+TEST_F(FleetCompare, TheVerdictNamesTheEntriesThatDiffer) {
+    std::string rx580 = Quoted(std::string(VORN_SOURCE_DIR) + "/examples/pcs/rx580-8gb-i5-6600k-win10-64.ini");
+    const struct {
+        std::string Before, After, Says;
+        unsigned Count;
+    } cases[] = {
+        {"[BV]\n8gmax=3\n", "[BV]\n8gmax=3\n", "The two sets are identical.\n", 0},
+        {"[BV]\n8gmax=3\n", "; capped\n[bv]\n8GMAX = 03\n;8gmax=5\n",
+         "The two sets' files differ, but Windows reads every entry of them alike.\n", 0},
+        // A key without a value answers as one that is not there; one that is no number, 0.
+        {"[BV]\n8gmax=3\nold=1\n", "[BV]\n8gmax=5\nempty=\nword=x\n",
+         "Entries that differ: 3.\n  Tolkgameset.ini [BV] 8gmax: \"3\" -> \"5\"\n"
+         "  Tolkgameset.ini [BV] word: (none) -> \"x\"\n"
+         "  Tolkgameset.ini [BV] old: \"1\" -> (none)\n\n", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.After);
+        for (const char* side : {"one", "two"}) fs::create_directories(Folder(side));
+        WriteAll(Folder("one") / "Tolkgameset.ini", c.Before);
+        WriteAll(Folder("two") / "Tolkgameset.ini", c.After);
+        std::string sets = " --before " + Quoted(Folder("one")) + " --after " + Quoted(Folder("two")) + " ";
+        Outcome text = Fleet("compare" + sets + rx580);
+        EXPECT_NE(text.Out.find(c.Says), std::string::npos) << text.Out;
+        rapidjson::Document report = ParseJson(Fleet("compare --json" + sets + rx580).Out);
+        EXPECT_EQ(report["differingEntries"]["count"].GetUint(), c.Count);
+        EXPECT_EQ(report["differingEntries"]["entries"].Size(), c.Count);
+    }
+}
+
 // An id is outside text: what a terminal would act on (a bell, an escape sequence) is shown
 // escaped in the text report, never passed to it.
 TEST_F(FleetCompare, ControlCharactersOfAnIdReachNoTerminal) {
