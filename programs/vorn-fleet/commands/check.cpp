@@ -42,7 +42,7 @@ int RunCheck(const FleetOptions& options) {
         return TakeCheckAnswer(answer, &read, &refused, progress);
     };
     if (!RunWorkers(options, input, CheckAnswers, take)) return 2;
-    std::printf("%lu PCs read, %lu refused\n", read, refused);
+    std::printf("%lu %s read, %lu refused\n", read, read == 1 ? "PC" : "PCs", refused);
     if (!CloseStandardOutput()) return Fail(std::string("cannot write the count: ") + std::strerror(errno));
     // A check fails on what the players' PCs would read otherwise than the files look, too.
     return refused > 0 || !overrides.Warnings.empty() ? 1 : 0;

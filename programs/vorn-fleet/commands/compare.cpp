@@ -135,6 +135,8 @@ int RunCompare(const FleetOptions& options) {
     Comparison comparison;
     comparison.BeforeSet = RecordOverrideSet(options.Before, before);
     comparison.AfterSet = RecordOverrideSet(options.After, after);
+    RecordDifferingEntries(before, after, &comparison);
+    comparison.Inputs = options.Inputs;
     comparison.ListLimit = options.ListLimit;
     bool tooManyBoards = false;
     auto take = [&comparison, &tooManyBoards](std::string_view answer, ProgressLine& progress) {

@@ -52,7 +52,7 @@ int Fail(const std::string& what) {
 
 int StatusOfRefused(unsigned long refused) {
     if (refused == 0) return 0;
-    std::fprintf(stderr, "vorn-fleet: %lu PCs refused\n", refused);
+    std::fprintf(stderr, "vorn-fleet: %lu %s refused\n", refused, refused == 1 ? "PC" : "PCs");
     return 1;
 }
 

@@ -20,7 +20,10 @@ bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t") == 
 // Adds up the reports, one a line, of each file in turn.
 class Merge {
 public:
-    explicit Merge(const FleetOptions& options) : options_(options), merge_(StartComparisonMerge(options.ListLimit)) {}
+    explicit Merge(const FleetOptions& options) : options_(options), merge_(StartComparisonMerge(options.ListLimit)) {
+        merge_.Whole.Inputs = options.Inputs;
+        merge_.Whole.Merged = true;
+    }
 
     // False, with the reason said, on the first report that cannot be added.
     bool AddFile(const std::string& file) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "reports/comparison_reports.h"
+#include "reports/comparison_verdict.h"
 #include "reports/report_format.h"
 
 namespace {
@@ -262,6 +263,25 @@ std::vector<unsigned> LevelsUpTo(unsigned count) {
     return levels;
 }
 
+// The verdict's sentences, a warning marked as one, the differing entries as a list.
+std::string VerdictSection(const Comparison& c) {
+    std::string html = "<section id=\"verdict\"><h2>Verdict</h2>\n";
+    bool inList = false;
+    std::vector<VerdictLine> lines = Verdict(c);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const VerdictLine& line = lines[i];
+        if (line.Detail && !inList) html += "<ul class=\"differing-entries\">\n";
+        if (!line.Detail && inList) html += "</ul>\n";
+        inList = line.Detail;
+        if (line.Detail) html += "<li>" + Escape(line.Text) + "</li>\n";
+        else if (line.Warning) html += "<p class=\"warning\" role=\"alert\"><strong>" + Escape(line.Text) + "</strong></p>\n";
+        // The input is what a merged page and its compare differ by.
+        else html += (i == 0 ? "<p class=\"input\">" : "<p>") + Escape(line.Text) + "</p>\n";
+    }
+    if (inList) html += "</ul>\n";
+    return html + "</section>\n";
+}
+
 }  // namespace
 
 std::string ComparisonHtml(const Comparison& c) {
@@ -271,10 +291,7 @@ std::string ComparisonHtml(const Comparison& c) {
                        "<title>vorn-fleet: what the override change does</title>\n<style>\n";
     html += kPageStyle;
     html += "</style></head><body>\n<h1>What the override change does</h1>\n";
-    html += "<p class=\"sets\">Before: " + Escape(before) + "<br>After: " + Escape(after) + "</p>\n";
-    html += "<p class=\"summary\">" + Number(c.Pcs) + " PCs graded, " + Number(c.Refused) + " refused; " +
-            Number(c.Moved) + " moved. DX9C: " + Number(c.Dx9Up) + " up, " + Number(c.Dx9Down) + " down; DX11: " +
-            Number(c.Dx11Up) + " up, " + Number(c.Dx11Down) + " down.</p>\n";
+    html += VerdictSection(c);
     if (c.Pcs == 0) {
         html += "<p class=\"empty\">No PC was graded";
         html += c.Refused == 0 ? ": the input held no descriptions." : ": every description was refused.";

@@ -103,12 +103,44 @@ void UpDown(JsonWriter& json, const char* name, unsigned long dx9, unsigned long
     json.EndObject();
 }
 
+// A side's value of a differing entry, or null where its file holds no such key.
+void EntryValue(JsonWriter& json, const char* name, bool has, const std::string& value) {
+    json.Key(name);
+    if (has) JsonString(json, value);
+    else json.Null();
+}
+
+void DifferingEntryList(JsonWriter& json, const Comparison& c) {
+    json.Key("differingEntries");
+    json.StartObject();
+    json.Key("count");
+    json.Uint64(c.Differing);
+    json.Key("entries");
+    json.StartArray();
+    for (const DifferingEntry& entry : c.DifferingEntries) {
+        json.StartObject();
+        json.Key("file");
+        JsonString(json, entry.File);
+        json.Key("section");
+        JsonString(json, entry.Section);
+        json.Key("key");
+        JsonString(json, entry.Key);
+        EntryValue(json, "before", entry.HasBefore, entry.Before);
+        EntryValue(json, "after", entry.HasAfter, entry.After);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+}
+
 }  // namespace
 
 std::string ComparisonJson(const Comparison& c) {
     rapidjson::StringBuffer buffer;
     JsonWriter json(buffer);
     json.StartObject();
+    json.Key("shards");
+    json.Uint64(c.Shards);
     json.Key("pcs");
     json.Uint64(c.Pcs);
     json.Key("refused");
@@ -119,6 +151,7 @@ std::string ComparisonJson(const Comparison& c) {
     UpDown(json, "down", c.Dx9Down, c.Dx11Down);
     DistributionObject(json, "before", c.BeforeSet, c.Before);
     DistributionObject(json, "after", c.AfterSet, c.After);
+    DifferingEntryList(json, c);
     json.Key("transitions");
     json.StartObject();
     TransitionList(json, "dx9", c.Dx9Transitions);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "reports/comparison_reports.h"
+#include "reports/comparison_verdict.h"
 #include "reports/report_format.h"
 #include "text_encoding.h"
 
@@ -70,8 +71,9 @@ std::string MovedBoardsText(const Comparison& c) {
     std::string text = Format("\nMoved PCs by board (the first %zu of %zu boards):\n", listed, boards.size());
     for (size_t i = 0; i < listed; ++i) {
         const MovedBoard& board = *boards[i].second;
-        text += Format("  %s %10lu PCs", BoardLabel(boards[i].first).c_str(), board.Pcs) +
-                (board.Name.empty() ? "" : "  " + ShortName(board.Name, 50)) + "\n";
+        bool one = board.Pcs == 1;
+        text += Format("  %s %10lu %s", BoardLabel(boards[i].first).c_str(), board.Pcs, one ? "PC" : "PCs") +
+                (board.Name.empty() ? "" : (one ? "   " : "  ") + ShortName(board.Name, 50)) + "\n";
         if (!board.Dx9Transitions.empty()) text += TransitionItems("DX9C", board.Dx9Transitions, "      ");
         if (!board.Dx11Transitions.empty()) text += TransitionItems("DX11", board.Dx11Transitions, "      ");
     }
@@ -85,9 +87,10 @@ std::string LevelsText(const Levels& levels) {
 }  // namespace
 
 std::string ComparisonText(const Comparison& c) {
-    std::string text = Format("Before: %s\nAfter:  %s\n\n", c.BeforeSet.Folder.c_str(), c.AfterSet.Folder.c_str());
-    text += Format("%lu PCs graded, %lu refused; %lu moved (%.1f%%): DX9C %lu up, %lu down; DX11 %lu up, %lu down\n\n",
-                   c.Pcs, c.Refused, c.Moved, Share(c.Moved, c.Pcs), c.Dx9Up, c.Dx9Down, c.Dx11Up, c.Dx11Down);
+    std::string text;
+    // Folders, inputs and the files' entries are outside text shown on a terminal.
+    for (const VerdictLine& line : Verdict(c)) text += (line.Detail ? "  " : "") + EscapeControlCharacters(line.Text) + "\n";
+    text += "\n";
     const char* const kHeader = "  %-8s %10s %7s  %10s %7s  %10s\n";
     text += Format(kHeader, "Return", "before", "", "after", "", "change");
     for (int code : kReturnCodes)

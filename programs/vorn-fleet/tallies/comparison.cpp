@@ -63,7 +63,7 @@ void CountMove(Transitions& transitions, unsigned before, unsigned after) {
 }  // namespace
 
 bool AddComparison(Comparison& whole, const Comparison& part, std::string* why) {
-    bool fits = Add(whole.Pcs, part.Pcs) && Add(whole.Refused, part.Refused) && Add(whole.Moved, part.Moved) &&
+    bool fits = Add(whole.Shards, part.Shards) && Add(whole.Pcs, part.Pcs) && Add(whole.Refused, part.Refused) && Add(whole.Moved, part.Moved) &&
                 Add(whole.Dx9Up, part.Dx9Up) && Add(whole.Dx9Down, part.Dx9Down) && Add(whole.Dx11Up, part.Dx11Up) &&
                 Add(whole.Dx11Down, part.Dx11Down) && AddDistribution(whole.Before, part.Before) &&
                 AddDistribution(whole.After, part.After) && AddCounts(whole.Dx9Transitions, part.Dx9Transitions) &&

@@ -60,8 +60,37 @@ struct MovedBoard {
 // The most moved PCs a report lists (--list).
 const size_t kMaxListed = 100000;
 
+// An entry of an override file that Windows answers otherwise after the change than before:
+// the file's name, the section and key as the file writes them, and each side's value as
+// written ("" with its Has... false where that side's file holds no such key).
+struct DifferingEntry {
+    std::string File, Section, Key;
+    bool HasBefore = false, HasAfter = false;
+    std::string Before, After;
+    bool operator==(const DifferingEntry& other) const {
+        return File == other.File && Section == other.Section && Key == other.Key && HasBefore == other.HasBefore &&
+               HasAfter == other.HasAfter && Before == other.Before && After == other.After;
+    }
+};
+
+// The most differing entries a report lists; a change past that many is a new file, which the
+// SHA-256 of each side names better than a list.
+const size_t kMaxDifferingEntries = 200;
+// The most bytes of a section, key or value a differing entry shows, "..." then in place of
+// the rest.
+const size_t kMaxEntryTextBytes = 256;
+
 struct Comparison {
     OverrideRecord BeforeSet, AfterSet;
+    // The entries Windows answers otherwise after than before: how many, and the first of them
+    // (at most kMaxDifferingEntries) in the order of the files' names, then of the after side.
+    unsigned long Differing = 0;
+    std::vector<DifferingEntry> DifferingEntries;
+    unsigned long Shards = 1;  // the compare reports added up into this one
+    // What the page and the text name as their input: compare's inputs, or merge's reports
+    // (then Merged). Not in the JSON report, which stays the same however it was made.
+    std::vector<std::string> Inputs;
+    bool Merged = false;
     unsigned long Pcs = 0;      // graded under both sets
     unsigned long Refused = 0;  // descriptions that could not be read
     unsigned long Moved = 0;    // a level or the return code changed

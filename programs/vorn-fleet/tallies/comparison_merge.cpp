@@ -69,10 +69,18 @@ bool AddReportLine(ComparisonMerge* merge, std::string& line, const std::string&
         merge->First = where;
         whole.BeforeSet = part.BeforeSet;
         whole.AfterSet = part.AfterSet;
+        whole.Differing = part.Differing;
+        whole.DifferingEntries = part.DifferingEntries;
+        // AddComparison adds the first report's shards too.
+        whole.Shards = 0;
     }
     std::string differs = SetDifference("before", part.BeforeSet, whole.BeforeSet, merge->First);
     if (differs.empty()) differs = SetDifference("after", part.AfterSet, whole.AfterSet, merge->First);
     if (!differs.empty()) return Refuse(where, "other override files than " + merge->First + ": " + differs, why);
+    // The same files make the same entries differ; a report that says otherwise was not
+    // written by compare over them.
+    if (part.Differing != whole.Differing || part.DifferingEntries != whole.DifferingEntries)
+        return Refuse(where, "differingEntries: not those of " + merge->First + ", over the same override files", why);
     // Each shard lists its own first moved PCs; the whole's first N are among them only
     // when every shard lists N or more.
     if (part.ListLimit < whole.ListLimit)

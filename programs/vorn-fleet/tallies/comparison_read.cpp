@@ -450,13 +450,61 @@ bool ReadMovedPc(ReportReading& r, const Value& value, const std::string& path, 
     return ReadLines(r, value["lines"], path + ".lines", &pc->DifferingLines);
 }
 
+// A side's value of a differing entry: a text, or null where that side's file has no such key.
+bool ReadEntryValue(ReportReading& r, const Value& value, const std::string& path, bool* has, std::string* text) {
+    *has = !value.IsNull();
+    return !*has || r.Text(value, path, kMaxEntryTextBytes, text);
+}
+
+// The entries the two sides' files answer otherwise: as many as compare lists of their count,
+// each in a file one of the sides holds, and none where the sides hold the same files.
+bool ReadDifferingEntries(ReportReading& r, const Value& value, Comparison* c) {
+    const std::string path = "differingEntries";
+    if (!r.Object(value, path, Names({"count", "entries"}))) return false;
+    const Value& count = value["count"];
+    if (!count.IsUint64() || count.GetUint64() > ULONG_MAX) return r.Refuse(path + ".count", "not a count of entries");
+    c->Differing = (unsigned long)count.GetUint64();
+    if (c->Differing > 0 && c->BeforeSet.Files == c->AfterSet.Files)
+        return r.Refuse(path + ".count", "not 0, where both sides have the same files");
+    const Value& entries = value["entries"];
+    if (!r.Array(entries, path + ".entries")) return false;
+    size_t listed = std::min<unsigned long>(c->Differing, kMaxDifferingEntries);
+    if (entries.Size() != listed)
+        return r.Refuse(path + ".entries", "lists " + std::to_string(entries.Size()) + " entries, not " +
+                                                std::to_string(listed) + " (the first " +
+                                                std::to_string(kMaxDifferingEntries) + " of " +
+                                                std::to_string(c->Differing) + ")");
+    c->DifferingEntries.resize(listed);
+    for (rapidjson::SizeType i = 0; i < entries.Size(); ++i) {
+        std::string where = ReportReading::Index(path + ".entries", i);
+        DifferingEntry& entry = c->DifferingEntries[i];
+        const Value& e = entries[i];
+        if (!r.Object(e, where, Names({"file", "section", "key", "before", "after"})) ||
+            !r.Text(e["file"], where + ".file", kMaxEntryTextBytes, &entry.File) ||
+            !r.Text(e["section"], where + ".section", kMaxEntryTextBytes, &entry.Section) ||
+            !r.Text(e["key"], where + ".key", kMaxEntryTextBytes, &entry.Key) ||
+            !ReadEntryValue(r, e["before"], where + ".before", &entry.HasBefore, &entry.Before) ||
+            !ReadEntryValue(r, e["after"], where + ".after", &entry.HasAfter, &entry.After))
+            return false;
+        if (!c->BeforeSet.Files.count(entry.File) && !c->AfterSet.Files.count(entry.File))
+            return r.Refuse(where + ".file", "a file neither side has");
+        if (!entry.HasBefore && !entry.HasAfter) return r.Refuse(where, "no value on either side");
+        if (entry.Key.empty()) return r.Refuse(where + ".key", "empty");
+    }
+    return true;
+}
+
 bool ReadComparison(ReportReading& r, const Value& report, Comparison* c) {
-    if (!r.Object(report, "", Names({"pcs", "refused", "moved", "up", "down", "before", "after", "transitions",
+    if (!r.Object(report, "", Names({"shards", "differingEntries", "pcs", "refused", "moved", "up", "down", "before", "after", "transitions",
                                      "movedBoards", "list", "movedPcs", "refusedPcs"})) ||
         !r.Count(report["pcs"], "pcs", &c->Pcs) || !r.Count(report["refused"], "refused", &c->Refused) ||
         !r.Count(report["moved"], "moved", &c->Moved) || !ReadUpDown(r, report["up"], "up", &c->Dx9Up, &c->Dx11Up) ||
         !ReadUpDown(r, report["down"], "down", &c->Dx9Down, &c->Dx11Down))
         return false;
+    const Value& shards = report["shards"];
+    if (!shards.IsUint64() || shards.GetUint64() == 0 || shards.GetUint64() > ULONG_MAX)
+        return r.Refuse("shards", "not a number of shards (1 or more)");
+    c->Shards = (unsigned long)shards.GetUint64();
     if (c->Moved > c->Pcs) return r.Refuse("moved", "more than the report's PCs");
     if ((unsigned long long)c->Dx9Up + c->Dx9Down > c->Moved || (unsigned long long)c->Dx11Up + c->Dx11Down > c->Moved)
         return r.Refuse("moved", "fewer than the PCs that went up or down");
@@ -467,7 +515,8 @@ bool ReadComparison(ReportReading& r, const Value& report, Comparison* c) {
         !ReadTransitions(r, transitions["dx9"], "transitions.dx9", kDx9Levels, c->Dx9Up, c->Dx9Down, &c->Dx9Transitions) ||
         !ReadTransitions(r, transitions["dx11"], "transitions.dx11", kDx11Levels, c->Dx11Up, c->Dx11Down,
                          &c->Dx11Transitions) ||
-        !CheckSidesFollow(r, *c) || !ReadMovedBoards(r, report["movedBoards"], c))
+        !ReadDifferingEntries(r, report["differingEntries"], c) || !CheckSidesFollow(r, *c) ||
+        !ReadMovedBoards(r, report["movedBoards"], c))
         return false;
     const Value& list = report["list"];
     if (!list.IsUint() || list.GetUint() > kMaxListed)

@@ -6,6 +6,7 @@
 #include "fleet_runner.h"
 #include "json_lines.h"
 #include "ini_profile.h"
+#include "sha256_hex.h"
 #include "tallies/comparison.h"
 
 namespace {
@@ -116,7 +117,7 @@ TEST_F(FleetCompare, CountsAndTransitionsAgreeWithGradingEachSet) {
                       Quoted(Folder("after")) + " " + input);
     EXPECT_EQ(alone.Out, compare.Out);
     Outcome text = Fleet("compare --before " + Quoted(Folder("none")) + " --after " + Quoted(Folder("after")) + " " + input);
-    EXPECT_NE(text.Out.find("400 PCs graded, 0 refused; " + std::to_string(moved.size()) + " moved"), std::string::npos)
+    EXPECT_NE(text.Out.find("Graded: 400 PCs.\nMoved: " + std::to_string(moved.size()) + " PCs"), std::string::npos)
         << text.Out;
 }
 
@@ -132,7 +133,7 @@ TEST_F(FleetCompare, OnePcDownAndOneLineRefused) {
     Outcome one = Fleet("compare --json" + sets + rx580);
     ASSERT_EQ(one.ExitCode, 0) << one.Err;
     EXPECT_EQ(one.Out.substr(0, one.Out.find(",\"before\"")),
-              "{\"pcs\":1,\"refused\":0,\"moved\":1,\"up\":{\"dx9\":0,\"dx11\":0},\"down\":{\"dx9\":0,\"dx11\":1}");
+              "{\"shards\":1,\"pcs\":1,\"refused\":0,\"moved\":1,\"up\":{\"dx9\":0,\"dx11\":0},\"down\":{\"dx9\":0,\"dx11\":1}");
     rapidjson::Document report = ParseJson(one.Out);
     EXPECT_EQ(report["before"]["dx11"]["5"].GetUint(), 1u);
     EXPECT_EQ(report["after"]["dx11"]["3"].GetUint(), 1u);
@@ -160,18 +161,60 @@ TEST_F(FleetCompare, OnePcDownAndOneLineRefused) {
     Outcome refused = Fleet("compare --json --html " + Quoted(Folder("refused.html")) + sets + rx580 + " " +
                             Quoted(Folder("more.jsonl")));
     EXPECT_EQ(refused.ExitCode, 1) << refused.Err;
-    EXPECT_EQ(refused.Out.substr(0, refused.Out.find(",\"up\"")), "{\"pcs\":2,\"refused\":1,\"moved\":1");
+    EXPECT_EQ(refused.Out.substr(0, refused.Out.find(",\"up\"")), "{\"shards\":1,\"pcs\":2,\"refused\":1,\"moved\":1");
     EXPECT_NE(refused.Err.find(Folder("more.jsonl").string() + ":2: "), std::string::npos) << refused.Err;
-    EXPECT_NE(refused.Err.find("vorn-fleet: 1 PCs refused"), std::string::npos) << refused.Err;
+    EXPECT_NE(refused.Err.find("vorn-fleet: 1 PC refused\n"), std::string::npos) << refused.Err;
     // The page lists it: the line's id and what is wrong with it.
     std::string listed = "<tr><td class=\"id\">" + Folder("more.jsonl").string() + ":2</td><td class=\"message\">" +
                          Folder("more.jsonl").string() + ":2: ";
     EXPECT_NE(ReadAll(Folder("refused.html")).find(listed), std::string::npos) << ReadAll(Folder("refused.html"));
 
     Outcome text = Fleet("compare" + sets + rx580);
-    EXPECT_NE(text.Out.find("1 PCs graded, 0 refused; 1 moved (100.0%): DX9C 0 up, 0 down; DX11 0 up, 1 down"),
-              std::string::npos)
+    // The verdict first, in the words an operator reads: one PC, one board down, the one entry.
+    EXPECT_EQ(text.Out.substr(0, text.Out.find("\n\n")),
+              "Input: " + std::string(VORN_SOURCE_DIR) + "/examples/pcs/rx580-8gb-i5-6600k-win10-64.ini.\n"
+              "Graded: 1 PC.\n"
+              "Moved: 1 PC (100.0%).\n"
+              "DX9C: 0 PCs (0.0%) up, 0 PCs (0.0%) down.\n"
+              "DX11: 0 PCs (0.0%) up, 1 PC (100.0%) down.\n"
+              "Moved down most: 1002:67df Ellesmere [Radeon RX 470/480/570/570X/580/580X/... (DX9C 0 PCs, DX11 1 PC down).\n"
+              "Before: " + Folder("none").string() + ": no override files (every default).\n"
+              "After: " + Folder("cap").string() + ": Tolkgameset.ini (SHA-256 " + Sha256Hex(ReadAll(Folder("cap") / "Tolkgameset.ini")) + ").\n"
+              "Entries that differ: 1.\n"
+              "  Tolkgameset.ini [BV] 8gmax: (none) -> \"3\"")
         << text.Out;
+}
+
+// What the verdict says of the sets themselves: the same files in two folders are identical; files
+// that differ only in comments and in entries Windows answers alike differ in no entry; and each
+// entry that does differ, in either file, with its value or (none) on each side.
+TEST_F(FleetCompare, TheVerdictNamesTheEntriesThatDiffer) {
+    std::string rx580 = Quoted(std::string(VORN_SOURCE_DIR) + "/examples/pcs/rx580-8gb-i5-6600k-win10-64.ini");
+    const struct {
+        std::string Before, After, Says;
+        unsigned Count;
+    } cases[] = {
+        {"[BV]\n8gmax=3\n", "[BV]\n8gmax=3\n", "The two sets are identical.\n", 0},
+        {"[BV]\n8gmax=3\n", "; capped\n[bv]\n8GMAX = 03\n;8gmax=5\n",
+         "The two sets' files differ, but Windows reads every entry of them alike.\n", 0},
+        // A key without a value answers as one that is not there; one that is no number, 0.
+        {"[BV]\n8gmax=3\nold=1\n", "[BV]\n8gmax=5\nempty=\nword=x\n",
+         "Entries that differ: 3.\n  Tolkgameset.ini [BV] 8gmax: \"3\" -> \"5\"\n"
+         "  Tolkgameset.ini [BV] word: (none) -> \"x\"\n"
+         "  Tolkgameset.ini [BV] old: \"1\" -> (none)\n\n", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.After);
+        for (const char* side : {"one", "two"}) fs::create_directories(Folder(side));
+        WriteAll(Folder("one") / "Tolkgameset.ini", c.Before);
+        WriteAll(Folder("two") / "Tolkgameset.ini", c.After);
+        std::string sets = " --before " + Quoted(Folder("one")) + " --after " + Quoted(Folder("two")) + " ";
+        Outcome text = Fleet("compare" + sets + rx580);
+        EXPECT_NE(text.Out.find(c.Says), std::string::npos) << text.Out;
+        rapidjson::Document report = ParseJson(Fleet("compare --json" + sets + rx580).Out);
+        EXPECT_EQ(report["differingEntries"]["count"].GetUint(), c.Count);
+        EXPECT_EQ(report["differingEntries"]["entries"].Size(), c.Count);
+    }
 }
 
 // An id is outside text: what a terminal would act on (a bell, an escape sequence) is shown
@@ -249,11 +292,11 @@ TEST_F(FleetCompare, MovedPcsByBoardOfTheExamples) {
     Outcome text = Fleet("compare " + arguments);
     ASSERT_EQ(text.ExitCode, 0) << text.Err;
     EXPECT_NE(text.Out.find("\n\nMoved PCs by board (the first 3 of 3 boards):\n"
-                            "  1002:67df          1 PCs\n"
+                            "  1002:67df          1 PC\n"
                             "      DX11 5->3: 1\n"
-                            "  10de:05e3          1 PCs  GT200b [GeForce GTX 285]\n"
+                            "  10de:05e3          1 PC   GT200b [GeForce GTX 285]\n"
                             "      DX9C 5->7: 1\n"
-                            "  8086:0416          1 PCs\n"
+                            "  8086:0416          1 PC\n"
                             "      DX9C 2->6: 1\n\nMoved PCs (the first 3 of 3):\n"),
               std::string::npos)
         << text.Out;
@@ -275,7 +318,7 @@ TEST_F(FleetCompare, MovedPcsByBoardOfTheExamples) {
               "\"transitions\":{\"dx9\":[{\"from\":2,\"to\":6,\"pcs\":1}],\"dx11\":[]}}]");
     // --list 1: the first board of the text and the page; the JSON keeps every board.
     Outcome one = Fleet("compare --list 1 " + arguments);
-    EXPECT_NE(one.Out.find("Moved PCs by board (the first 1 of 3 boards):\n  1002:67df          1 PCs\n      DX11 5->3: 1\n\n"),
+    EXPECT_NE(one.Out.find("Moved PCs by board (the first 1 of 3 boards):\n  1002:67df          1 PC\n      DX11 5->3: 1\n\n"),
               std::string::npos)
         << one.Out;
     EXPECT_EQ(ParseJson(Fleet("compare --json --list 1 " + arguments).Out)["movedBoards"].Size(), 3u);

@@ -24,13 +24,18 @@ std::string Written(const rapidjson::Document& document) {
 }
 
 // A report without its list of refused PCs, which each shard names by its own file and line.
+// And without the number of shards it was added up from.
 std::string WithoutRefusedList(const std::string& report) {
     rapidjson::Document document = ParseJson(report);
     document.RemoveMember("refusedPcs");
+    document.RemoveMember("shards");
     return Written(document);
 }
 
-std::string PageWithoutRefusedList(const std::string& page) {
+// A page without its list of refused PCs, nor the verdict's line naming its input.
+std::string PageWithoutRefusedList(std::string page) {
+    size_t input = page.find("<p class=\"input\">");
+    if (input != std::string::npos) page.erase(input, page.find("</p>\n", input) + 5 - input);
     size_t start = page.find("<section id=\"refused\">");
     if (start == std::string::npos) return page;
     return page.substr(0, start) + page.substr(page.find("</section>", start));
@@ -133,7 +138,11 @@ TEST_F(FleetMerge, ShardsComparedOneByOneAddUpToTheReportOfTheWhole) {
         ExpectCsvOfComparison(ReadAll(Folder("whole.csv")), ParseJson(whole.Out));
         EXPECT_EQ(ReadAll(Folder("merged.csv")), ReadAll(Folder("whole.csv")));
         EXPECT_EQ(merged.ExitCode, 1) << merged.Err;
-        EXPECT_EQ(merged.Err, "vorn-fleet: 1 PCs refused\n");
+        EXPECT_EQ(merged.Err, "vorn-fleet: 1 PC refused\n");
+        EXPECT_EQ(ParseJson(merged.Out)["shards"].GetUint(), 3u);
+        EXPECT_EQ(ParseJson(whole.Out)["shards"].GetUint(), 1u);
+        EXPECT_NE(ReadAll(Folder("merged.html")).find("<p class=\"input\">Merged from 3 shards, in 3 reports: " + shardA + ", "),
+                  std::string::npos);
         EXPECT_EQ(WithoutRefusedList(merged.Out), WithoutRefusedList(whole.Out));
         EXPECT_EQ(PageWithoutRefusedList(ReadAll(Folder("merged.html"))),
                   PageWithoutRefusedList(ReadAll(Folder("whole.html"))));
@@ -155,7 +164,10 @@ TEST_F(FleetMerge, ShardsComparedOneByOneAddUpToTheReportOfTheWhole) {
         WriteAll(Folder("ab.json"), Fleet("merge --json" + n + " " + Join({shardA, shardB})).Out);
         EXPECT_EQ(Fleet("merge --json" + n + " " + Join({Folder("ab.json").string(), shardC})).Out, merged.Out);
         Outcome text = Fleet("merge" + n + " -", reports);
-        EXPECT_EQ(text.Out, Fleet("compare" + n + Sets() + " " + Quoted(Folder("all.jsonl"))).Out);
+        // The same text but the first line, which names the input.
+        std::string compared = Fleet("compare" + n + Sets() + " " + Quoted(Folder("all.jsonl"))).Out;
+        EXPECT_EQ(text.Out.substr(0, text.Out.find('\n')), "Merged from 3 shards, in 1 report: -.");
+        EXPECT_EQ(text.Out.substr(text.Out.find('\n')), compared.substr(compared.find('\n')));
     }
 
     // Shards that list more moved PCs than asked for merge into the whole's shorter list.
@@ -271,6 +283,15 @@ TEST_F(FleetMerge, ReportsCompareCannotHaveWrittenAreRefusedByFileLineAndField) 
         {InJson([](R r, A a) { r.AddMember("extra", 1, a); }), "extra: not a field of a report"},
         {InJson([](R r, A) { r["pcs"].SetInt(-1); }), "pcs: not a count of PCs"},
         {InJson([](R r, A) { r["refused"].SetUint64(1ull << 32); }), "refused: not a count of PCs"},
+        {InJson([](R r, A) { r["shards"] = 0; }), "shards: not a number of shards (1 or more)"},
+        {InJson([](R r, A) { r["differingEntries"]["count"] = r["differingEntries"]["count"].GetUint() + 1; }),
+         "differingEntries.entries: lists "},
+        {InJson([](R r, A) { r["differingEntries"]["entries"][0]["file"] = "other.ini"; }),
+         "differingEntries.entries[0].file: a file neither side has"},
+        {InJson([](R r, A) { r["differingEntries"]["entries"][0]["before"].SetNull(), r["differingEntries"]["entries"][0]["after"].SetNull(); }),
+         "differingEntries.entries[0]: no value on either side"},
+        {InJson([](R r, A) { r["after"]["files"] = rapidjson::Value(r["before"]["files"], r.GetAllocator()); }),
+         "differingEntries.count: not 0, where both sides have the same files"},
         {InJson([](R r, A) { r["pcs"].SetUint(r["pcs"].GetUint() + 1); }),
          "before.return: counts " + pcs + " PCs, not the report's " + std::to_string(std::stoul(pcs) + 1)},
         {InJson([](R r, A) { r["up"]["dx9"].SetUint(0); }), "transitions.dx9: moves "},

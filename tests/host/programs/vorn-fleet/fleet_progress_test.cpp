@@ -164,7 +164,7 @@ TEST_F(FleetProgress, MessagesStandOnLinesOfTheirOwn) {
     const std::string none = Quoted(Folder("none").string());
     const struct {
         std::string Arguments;
-        bool SaysRefused;  // ends with "vorn-fleet: 1 PCs refused" on standard error
+        bool SaysRefused;  // ends with "vorn-fleet: 1 PC refused" on standard error
     } cases[] = {
         {"grade --jobs 1 --dir " + none + " -", true},
         {"compare --jobs 1 --before " + none + " --after " + none + " -", true},
@@ -179,7 +179,7 @@ TEST_F(FleetProgress, MessagesStandOnLinesOfTheirOwn) {
         // Each message starts a line: the progress line was taken off first.
         EXPECT_NE(run.Err.find("\r-:2: bad JSON"), std::string::npos) << run.Err;
         if (c.SaysRefused) {
-            EXPECT_NE(run.Err.find("\rvorn-fleet: 1 PCs refused\r\n"), std::string::npos) << run.Err;
+            EXPECT_NE(run.Err.find("\rvorn-fleet: 1 PC refused\r\n"), std::string::npos) << run.Err;
         }
     }
 }

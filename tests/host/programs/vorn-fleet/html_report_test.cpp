@@ -252,7 +252,7 @@ TEST_F(RenderedReport, MillionsOfPcsReadWell) {
     ASSERT_EQ(measured["refused"].Size(), 2u);
     EXPECT_NE(std::string(measured["refused"][0].GetString()).find("players.jsonl:17: bad JSON"), std::string::npos);
     EXPECT_NE(html.find("The first 2 of 1,234."), std::string::npos);
-    EXPECT_NE(html.find("123,456 moved"), std::string::npos);
+    EXPECT_NE(html.find("Moved: 123,456 PCs"), std::string::npos);
     EXPECT_NE(html.find("only DX9C was graded: Windows major version 5 (XP)"), std::string::npos);
     WriteAll(Folder("millions-page.html"), html);
     Screenshot(Folder("millions-page.html"), "fleet-compare-report-1e6.png");
