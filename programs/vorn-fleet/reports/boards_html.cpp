@@ -32,7 +32,8 @@ std::string LevelChart(const char* tier, const TierTally& counts, unsigned level
                std::to_string(level) + ": " + Number(count) + " PCs</title></rect>";
     }
     return svg + "<line x1=\"0\" x2=\"" + std::to_string(width) + "\" y1=\"" + std::to_string(kChartHeight) +
-           ".5\" y2=\"" + std::to_string(kChartHeight) + ".5\"/></svg>";
+           ".5\" y2=\"" + std::to_string(kChartHeight) + ".5\"/></svg> <span class=\"tallest\">tallest: " +
+           Number(most) + "</span>";
 }
 
 // "level 5: 1,234" a line, for the levels some PCs have.
@@ -74,13 +75,13 @@ std::string Cell(const char* kind, const std::string& html) {
 
 std::string RouteTable(const char* title, Tier which, const TierTally& tier, unsigned long pcs, bool english) {
     std::string html = "<table class=\"routes\" data-tier=\"" + std::string(which == TierDx9 ? "dx9" : "dx11") +
-                       "\"><tr><th>" + title + "</th><th>PCs</th><th>share</th><th class=\"meaning\">the "
-                       "commentary shows it by</th></tr>\n";
+                       "\"><thead><tr><th>" + title + "</th><th>PCs</th><th>share</th><th class=\"meaning\">the "
+                       "commentary shows it by</th></tr></thead>\n";
     for (GraphicsRouteName route : RoutesOf(which))
         html += "<tr><td class=\"name\">" + RouteLabel(route) + "</td><td>" + Number(tier.Routes[route]) + "</td><td>" +
                 Format("%.1f%%", Share(tier.Routes[route], pcs)) + "</td>" +
                 Cell("says", Escape(ReadableRouteCommentary(which, route, english))) + "</tr>\n";
-    return html + "</table>\n";
+    return Wide(html + "</table>");
 }
 
 typedef std::vector<std::pair<BoardKey, const BoardTally*>> Listed;
@@ -92,11 +93,11 @@ std::string FoldedTable(const Listed& boards, const std::string& header,
     std::string html = header;
     for (size_t i = 0; i < boards.size(); ++i) {
         if (i == kOpenRows)
-            html += "</table>\n<details class=\"more\"><summary>The other " + Number(boards.size() - kOpenRows) +
+            html += "</table></div>\n<details class=\"more\"><summary>The other " + Number(boards.size() - kOpenRows) +
                     " boards (open to see them)</summary>\n" + header;
         html += row(boards[i].first, *boards[i].second);
     }
-    return html + (boards.size() > kOpenRows ? "</table></details>\n" : "</table>\n");
+    return html + (boards.size() > kOpenRows ? "</table></div></details>\n" : "</table></div>\n");
 }
 
 // "All 12 boards." or "All 2,034 boards: the first 50 here, the other 1,984 folded below them."
@@ -112,8 +113,8 @@ std::string WithoutEntryTable(const BoardsTally& t) {
     if (boards.empty()) return html + "<p>No PC was graded by a default value.</p></section>\n";
     html += "<p>Boards whose PCs were graded by the default value, by those PCs. " + HowManyShown(boards.size()) + "</p>\n";
     html += FoldedTable(boards,
-                        "<table class=\"without-entry\"><tr><th>board</th><th>name</th><th>PCs graded by the "
-                        "default</th><th>share</th></tr>\n",
+                        "<div class=\"wide\"><table class=\"without-entry\"><thead><tr><th>board</th><th>name</th>"
+                        "<th>PCs graded by the default</th><th>share</th></tr></thead>\n",
                         [&t](const BoardKey& key, const BoardTally& board) {
                             return "<tr>" + Cell("board", BoardLabel(key)) + Cell("name", Escape(board.Name)) + "<td>" +
                                    Number(board.Defaults) + "</td><td>" + Format("%.1f%%", Share(board.Defaults, t.Pcs)) +
@@ -137,13 +138,14 @@ std::string BoardsTable(const BoardsTally& t) {
     Listed boards = BoardsByPcs(t);
     std::string html = "<section id=\"boards\"><h2>Boards by PCs</h2>\n<p>" + HowManyShown(boards.size()) +
                        " Limited by: the PCs whose level is the graphics score (below the system score), the system "
-                       "score (below the graphics score), or both alike.</p>\n";
+                       "score (below the graphics score), or both alike. Each board's level chart has a scale of its own: its tallest "
+                       "bar is the level most of its PCs have, the count beside it.</p>\n";
     html += FoldedTable(
         boards,
-        "<table class=\"boards\"><tr><th rowspan=\"2\">board</th><th rowspan=\"2\">name</th><th rowspan=\"2\">PCs</th>"
+        "<div class=\"wide\"><table class=\"boards\"><thead><tr><th rowspan=\"2\">board</th><th rowspan=\"2\">name</th><th rowspan=\"2\">PCs</th>"
         "<th rowspan=\"2\">share</th><th colspan=\"2\">DX9C</th><th colspan=\"2\">DX11</th>"
         "<th rowspan=\"2\">entry</th><th colspan=\"2\">limited by</th></tr>\n<tr><th>levels</th><th>routes</th>"
-        "<th>levels</th><th>routes</th><th>DX9C</th><th>DX11</th></tr>\n",
+        "<th>levels</th><th>routes</th><th>DX9C</th><th>DX11</th></tr></thead>\n",
         [&t](const BoardKey& key, const BoardTally& board) { return BoardRow(key, board, t.Pcs); });
     return html + "</section>\n";
 }
@@ -151,10 +153,8 @@ std::string BoardsTable(const BoardsTally& t) {
 }  // namespace
 
 std::string BoardsHtml(const BoardsTally& t, const BoardsView& view) {
-    std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
-                       "<title>vorn-fleet: what the boards get</title>\n<style>\n";
-    html += kPageStyle;
-    html += "</style></head><body>\n<h1>What the boards get</h1>\n";
+    std::string html = PageHead("vorn-fleet: what the boards get");
+    html += "<h1>What the boards get</h1>\n";
     html += "<p class=\"sets\">Override files: " + Escape(t.Folder) + "</p>\n";
     html += "<p class=\"summary\">" + Number(t.Pcs) + " PCs graded on " + Number(t.Boards.size()) + " boards, " +
             Number(t.Refused) + " refused. " + Number(t.Defaults) + " PCs (" + Format("%.1f%%", Share(t.Defaults, t.Pcs)) +

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "reports/comparison_reports.h"
 #include "reports/comparison_verdict.h"
@@ -22,10 +23,11 @@ const int kLabelRowHeight = 16;
 // a plus or minus 9.2), so that labels sized by it never meet.
 const double kCharWidth = 7.6;
 
-// The change from `before` to `after`: "+1,234", "-56", "0".
+// The change from `before` to `after`: "▲ +1,234", "▼ −56", "0". The glyph says the direction
+// where a colour cannot.
 std::string Change(unsigned long before, unsigned long after) {
     if (after == before) return "0";
-    return after > before ? "+" + Number(after - before) : "-" + Number(before - after);
+    return after > before ? "\xE2\x96\xB2 +" + Number(after - before) : "\xE2\x96\xBC \xE2\x88\x92" + Number(before - after);
 }
 
 std::string Pixels(double value) {
@@ -34,7 +36,12 @@ std::string Pixels(double value) {
     return text;
 }
 
-int LabelWidth(const std::string& label) { return (int)std::ceil(kCharWidth * (double)label.size()); }
+// Counted in characters, not bytes, so a glyph counts once.
+int LabelWidth(const std::string& label) {
+    size_t characters = 0;
+    for (unsigned char c : label) characters += (c & 0xC0) != 0x80;
+    return (int)std::ceil(kCharWidth * (double)characters);
+}
 
 template <typename Key>
 unsigned long CountOf(const std::map<Key, unsigned long>& counts, Key key) {
@@ -86,10 +93,11 @@ std::string BarChart(const char* tier, const char* set, const std::string& capti
                      const std::vector<Key>& keys, unsigned long total) {
     int width = scale.AxisWidth + (int)keys.size() * scale.Pitch + kBarGap;
     int base = kTopMargin + kChartHeight;
+    int height = base + kLabelRows * kLabelRowHeight + 4;
     std::string svg = "<figure class=\"chart\" data-tier=\"" + std::string(tier) + "\" data-set=\"" + set +
                       "\"><figcaption>" + Escape(caption) + "</figcaption>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                      std::to_string(width) + "\" height=\"" +
-                      std::to_string(base + kLabelRows * kLabelRowHeight + 4) + "\">\n";
+                      std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
+                      std::to_string(width) + " " + std::to_string(height) + "\">\n";
     for (unsigned long tick = 0; tick <= scale.Top; tick += scale.Step) {
         double y = base - (double)tick * kChartHeight / (double)scale.Top;
         svg += "<line class=\"grid\" x1=\"" + std::to_string(scale.AxisWidth) + "\" x2=\"" + std::to_string(width) +
@@ -145,46 +153,71 @@ const char* MeaningOfReturn(int code) {
 }
 
 std::string ReturnCodes(const Distribution& before, const Distribution& after) {
-    std::string html = "<table class=\"codes\"><tr><th>return</th><th class=\"meaning\">meaning</th><th>before</th>"
-                       "<th>after</th><th>change</th></tr>\n";
+    std::string html = "<table class=\"codes\"><thead><tr><th>return</th><th class=\"meaning\">meaning</th>"
+                       "<th>before</th><th>after</th><th>change</th></tr></thead>\n";
     for (int code : kReturnCodes) {
         unsigned long b = CountOf(before.Return, code), a = CountOf(after.Return, code);
         html += "<tr><td>" + std::to_string(code) + "</td><td class=\"meaning\">" + MeaningOfReturn(code) +
                 "</td><td>" + Number(b) + "</td><td>" + Number(a) + "</td><td>" + Change(b, a) + "</td></tr>\n";
     }
-    return html + "</table>\n";
+    return Wide(html + "</table>");
+}
+
+// A heat map's shade: the count's power of ten, on one scale for every map of every page, so that
+// a shade reads the same wherever it is and a few moved PCs still show beside many.
+const unsigned kShades = 5;
+unsigned ShadeOf(unsigned long pcs) {
+    unsigned shade = 1;
+    for (unsigned long bound = 10; pcs >= bound && shade < kShades; bound *= 10) ++shade;
+    return shade;
+}
+
+std::string ShadeRange(unsigned shade) {
+    unsigned long low = 1;
+    for (unsigned i = 1; i < shade; ++i) low *= 10;
+    return shade == kShades ? Number(low) + " or more" : Number(low) + " to " + Number(low * 10 - 1);
+}
+
+// The key of the shades `used` draws (rises and falls), and only those.
+std::string HeatKey(const std::set<std::pair<bool, unsigned>>& used) {
+    std::string html = "<table class=\"key\"><thead><tr><th>key</th><th>PCs in a cell</th></tr></thead>\n";
+    for (const auto& shade : used)
+        html += "<tr><td class=\"" + std::string(shade.first ? "rise" : "fall") + std::to_string(shade.second) + "\">" +
+                (shade.first ? "\xE2\x96\xB2" : "\xE2\x96\xBC") + "</td><td>" + (shade.first ? "level rises, " : "level falls, ") +
+                ShadeRange(shade.second) + "</td></tr>\n";
+    return Wide(html + "</table>");
 }
 
 std::string HeatMap(const char* tier, const char* title,
                     const std::map<std::pair<unsigned, unsigned>, unsigned long>& moves, unsigned levels) {
     std::string html = "<section class=\"transitions\" id=\"moves-" + std::string(tier) + "\"><h2>" + title + "</h2>\n";
     if (moves.empty()) return html + "<p>No PC changes its level.</p></section>\n";
-    unsigned long most = 0;
-    for (const auto& move : moves) most = std::max(most, move.second);
-    html += "<table class=\"heat\"><tr><th>before \\ after</th>";
-    for (unsigned level = 0; level < levels; ++level) html += "<th>" + std::to_string(level) + "</th>";
-    html += "</tr>\n";
+    std::set<std::pair<bool, unsigned>> used;
+    std::string table = "<table class=\"heat\"><thead><tr><th>before \\ after</th>";
+    for (unsigned level = 0; level < levels; ++level) table += "<th>" + std::to_string(level) + "</th>";
+    table += "</tr></thead>\n";
     for (unsigned from = 0; from < levels; ++from) {
-        html += "<tr><th>" + std::to_string(from) + "</th>";
+        table += "<tr><th>" + std::to_string(from) + "</th>";
         for (unsigned to = 0; to < levels; ++to) {
             auto found = moves.find({from, to});
             if (from == to) {
-                html += "<td class=\"same\"></td>";
+                table += "<td class=\"same\"></td>";
             } else if (found == moves.end()) {
-                html += "<td></td>";
+                table += "<td></td>";
             } else {
-                // The square root keeps a few moved PCs visible beside many.
-                double strength = 0.15 + 0.85 * std::sqrt((double)found->second / (double)most);
-                char style[64];
-                std::snprintf(style, sizeof style, "background: rgba(%s, %.2f)", to > from ? "30, 130, 60" : "190, 40, 40",
-                              strength);
-                html += "<td style=\"" + std::string(style) + "\">" + Number(found->second) + "</td>";
+                bool rises = to > from;
+                unsigned shade = ShadeOf(found->second);
+                used.insert({rises, shade});
+                table += "<td class=\"" + std::string(rises ? "rise" : "fall") + std::to_string(shade) + "\">" +
+                         (rises ? "\xE2\x96\xB2 " : "\xE2\x96\xBC ") + Number(found->second) + "</td>";
             }
         }
-        html += "</tr>\n";
+        table += "</tr>\n";
     }
-    return html + "</table><p class=\"legend\">PCs that moved from the row's level to the column's. Green: the "
-                  "level rises; red: it falls.</p></section>\n";
+    return html + Wide(table + "</table>") +
+           "<p class=\"legend\">PCs that moved from the row's level to the column's: blue and \xE2\x96\xB2, the level rises; "
+           "orange and \xE2\x96\xBC, it falls. Each shade is a power of ten of PCs, the same on every map:</p>\n" +
+           HeatKey(used) + "</section>\n";
 }
 
 std::string LevelsCell(const Levels& levels) {
@@ -200,16 +233,16 @@ std::string MovedTable(const Comparison& c) {
     std::string html = "<section id=\"moved\"><h2>Moved PCs</h2>\n";
     if (c.FirstMoved.empty()) return html + "<p>None.</p></section>\n";
     html += "<p>" + FirstOf(c.FirstMoved.size(), c.Moved) + "</p>\n";
-    html += "<table class=\"moved\"><tr><th rowspan=\"2\">PC</th><th colspan=\"3\">before</th><th colspan=\"3\">after</th>"
+    html += "<div class=\"wide\"><table class=\"moved\"><thead><tr><th rowspan=\"2\">PC</th><th colspan=\"3\">before</th><th colspan=\"3\">after</th>"
             "<th rowspan=\"2\">commentary lines that differ</th></tr><tr><th>return</th><th>DX9C</th><th>DX11</th>"
-            "<th>return</th><th>DX9C</th><th>DX11</th></tr>\n";
+            "<th>return</th><th>DX9C</th><th>DX11</th></tr></thead>\n";
     for (const MovedPc& pc : c.FirstMoved) {
         html += "<tr><td class=\"id\">" + Escape(pc.Id) + "</td>" + LevelsCell(pc.Before) + LevelsCell(pc.After) +
                 "<td class=\"lines\"><pre>";
         for (const std::string& line : pc.DifferingLines) html += Escape(line) + "\n";
         html += "</pre></td></tr>\n";
     }
-    return html + "</table></section>\n";
+    return html + "</table></div></section>\n";
 }
 
 // "5 → 7: 12" a line.
@@ -228,8 +261,8 @@ std::string MovedBoardsTable(const Comparison& c) {
     std::string html = "<section id=\"moved-boards\"><h2>Moved PCs by board</h2>\n<p>" +
                        FirstOf(listed, boards.size()) + " Boards by the PCI vendor and device ID of display adapter 0.</p>\n";
     if (listed == 0) return html + "</section>\n";
-    html += "<table class=\"boards moved-boards\"><tr><th>board</th><th>name</th><th>PCs moved</th><th>DX9C</th>"
-            "<th>DX11</th></tr>\n";
+    html += "<div class=\"wide\"><table class=\"boards moved-boards\"><thead><tr><th>board</th><th>name</th>"
+            "<th>PCs moved</th><th>DX9C</th><th>DX11</th></tr></thead>\n";
     for (size_t i = 0; i < listed; ++i) {
         const MovedBoard& board = *boards[i].second;
         html += "<tr><td class=\"board\">" + BoardLabel(boards[i].first) + "</td><td class=\"name\">" +
@@ -237,7 +270,7 @@ std::string MovedBoardsTable(const Comparison& c) {
                 TransitionLines(board.Dx9Transitions) + "</td><td class=\"list\">" +
                 TransitionLines(board.Dx11Transitions) + "</td></tr>\n";
     }
-    return html + "</table></section>\n";
+    return html + "</table></div></section>\n";
 }
 
 std::string RefusedTable(const Comparison& c) {
@@ -250,11 +283,12 @@ std::string RefusedTable(const Comparison& c) {
     }
     html += "Descriptions that could not be read, not graded. " + FirstOf(c.FirstRefused.size(), c.Refused);
     if (c.FirstRefused.size() < c.Refused) html += " Standard error named every one.";
-    html += "</p>\n<table class=\"refused\"><tr><th>PC</th><th>what is wrong</th></tr>\n";
+    html += "</p>\n<div class=\"wide\"><table class=\"refused\"><thead><tr><th>PC</th><th>what is wrong</th></tr>"
+            "</thead>\n";
     for (const RefusedPc& pc : c.FirstRefused)
         html += "<tr><td class=\"id\">" + Escape(pc.Id) + "</td><td class=\"message\">" + Escape(pc.Message) +
                 "</td></tr>\n";
-    return html + "</table></section>\n";
+    return html + "</table></div></section>\n";
 }
 
 std::vector<unsigned> LevelsUpTo(unsigned count) {
@@ -287,10 +321,8 @@ std::string VerdictSection(const Comparison& c) {
 std::string ComparisonHtml(const Comparison& c) {
     const std::string& before = c.BeforeSet.Folder;
     const std::string& after = c.AfterSet.Folder;
-    std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
-                       "<title>vorn-fleet: what the override change does</title>\n<style>\n";
-    html += kPageStyle;
-    html += "</style></head><body>\n<h1>What the override change does</h1>\n";
+    std::string html = PageHead("vorn-fleet: what the override change does");
+    html += "<h1>What the override change does</h1>\n";
     html += VerdictSection(c);
     if (c.Pcs == 0) {
         html += "<p class=\"empty\">No PC was graded";

@@ -49,35 +49,65 @@ std::string Escape(const std::string& text) {
     return escaped;
 }
 
-const char kPageStyle[] =
+// Blue and orange are told apart by each common kind of colour blindness, and every change also
+// carries a glyph, so colour is never the only cue. Words break at spaces only (a word longer
+// than its column breaks rather than widen the page); wide tables scroll inside themselves, so
+// that the page fits a phone. On paper, a heading stays with what follows it, a row is never
+// split and a table's header repeats on each page.
+static const char kPageStyle[] =
     "body { font-family: sans-serif; margin: 2em; color: #222; max-width: 100%; }\n"
+    "@media (max-width: 600px) { body { margin: 0.6em; } }\n"
     ".pair { display: flex; gap: 3em; flex-wrap: wrap; }\n"
-    "figure.chart { margin: 0; }\n"
-    "figcaption { font-weight: bold; margin-bottom: 0.5em; overflow-wrap: anywhere; }\n"
+    "figure.chart { margin: 0; max-width: 100%; }\n"
+    "figure.chart svg { max-width: 100%; height: auto; }\n"
+    "figcaption { font-weight: bold; margin-bottom: 0.5em; overflow-wrap: break-word; }\n"
     "figure[data-set=before] rect.bar { fill: #7a8fa8; }\n"
     "figure[data-set=after] rect.bar { fill: #2f6db5; }\n"
     "svg text { font-size: 11px; text-anchor: middle; }\n"
     "svg text.count { fill: #555; }\n"
-    "svg text.tick { text-anchor: end; fill: #777; }\n"
-    "svg text.change.up { fill: #1e823c; }\n"
-    "svg text.change.down { fill: #be2828; }\n"
-    "svg text.change.same { fill: #999; }\n"
+    "svg text.tick { text-anchor: end; fill: #666; }\n"
+    "svg text.change { fill: #333; }\n"
     "svg line.grid { stroke: #e4e4e4; }\n"
     "p.legend { color: #555; font-size: 0.9em; }\n"
+    "h1, h2, p.sets, p.summary, p.legend, p.empty { overflow-wrap: break-word; }\n"
+    "div.wide { max-width: 100%; overflow-x: auto; }\n"
     "table { border-collapse: collapse; }\n"
     "td, th { border: 1px solid #ccc; padding: 0.25em 0.6em; text-align: right; }\n"
-    "table.heat td { min-width: 3em; }\n"
+    "table.heat td { min-width: 3em; white-space: nowrap; }\n"
     "td.same { background: #eee; }\n"
+    "td.rise1 { background: #dbe9f6; } td.rise2 { background: #a9cbe8; } td.rise3 { background: #5b9bd5; }\n"
+    "td.rise4 { background: #2b6cb0; color: #fff; } td.rise5 { background: #08306b; color: #fff; }\n"
+    "td.fall1 { background: #fde3c8; } td.fall2 { background: #fdbb84; } td.fall3 { background: #f08c3c; }\n"
+    "td.fall4 { background: #a63f03; color: #fff; } td.fall5 { background: #5a2200; color: #fff; }\n"
+    "table.key td { min-width: 2em; }\n"
     "table.moved, table.refused, table.boards { width: 100%; }\n"
-    "td.id, td.meaning, td.message, td.lines, td.name, td.says { text-align: left; overflow-wrap: anywhere; }\n"
-    "td.list { text-align: left; }\n"
+    "td.id, td.meaning, td.message, td.lines, td.name, td.says { text-align: left; overflow-wrap: break-word; }\n"
+    "td.list { text-align: left; white-space: nowrap; }\n"
     "td.id { width: 25%; }\n"
     "td.board { font-family: monospace; white-space: nowrap; }\n"
     "table.moved th, table.refused th, table.boards th, th.meaning { text-align: left; }\n"
     "svg.levels rect { fill: #2f6db5; }\n"
     "svg.levels line { stroke: #999; }\n"
-    "pre { margin: 0; font-size: 12px; white-space: pre-wrap; overflow-wrap: anywhere; }\n"
+    "span.tallest { color: #555; font-size: 0.85em; }\n"
+    "pre { margin: 0; font-size: 12px; white-space: pre-wrap; overflow-wrap: break-word; }\n"
     "p.empty { font-size: 1.2em; }\n"
-    "p.sets { overflow-wrap: anywhere; }\n"
-    "details.more summary { cursor: pointer; font-weight: bold; margin: 0.75em 0; }\n";
+    "details.more summary { cursor: pointer; font-weight: bold; margin: 0.75em 0; }\n"
+    "@media print {\n"
+    "  body { margin: 0; }\n"
+    "  h1, h2, figcaption, p.legend, details.more summary { break-after: avoid; }\n"
+    "  tr, figure.chart, table.key { break-inside: avoid; }\n"
+    "  thead { display: table-header-group; }\n"
+    "  div.wide { overflow: visible; }\n"
+    "  table { font-size: 9pt; } table.boards { font-size: 7.5pt; }\n"
+    "  td, th { padding: 0.15em 0.3em; }\n"
+    "  td.name, td.says, td.lines, td.id { overflow-wrap: anywhere; }\n"
+    "  td.list { white-space: normal; }\n"
+    "}\n";
 
+std::string PageHead(const std::string& title) {
+    return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+           Escape(title) + "</title>\n<style>\n" + kPageStyle + "</style></head><body>\n";
+}
+
+std::string Wide(const std::string& table) { return "<div class=\"wide\">" + table + "</div>\n"; }

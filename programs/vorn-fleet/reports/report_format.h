@@ -21,5 +21,9 @@ std::string ShortName(const std::string& name, size_t bytes);
 // " and ' as entities.
 std::string Escape(const std::string& text);
 
-// The page's style sheet, which every page of vorn-fleet shares.
-extern const char kPageStyle[];
+// The opening of a page of vorn-fleet up to its <body>: its title, sized to the device's width,
+// and the style sheet every page shares.
+std::string PageHead(const std::string& title);
+
+// `table` in a box of its own that scrolls sideways when the table is wider than the window.
+std::string Wide(const std::string& table);

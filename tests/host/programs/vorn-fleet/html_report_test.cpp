@@ -221,7 +221,7 @@ TEST_F(RenderedReport, MillionsOfPcsReadWell) {
     // Counts, changes and the scale with thousands separators.
     std::set<std::string> texts;
     for (const auto& label : labels.GetArray()) texts.insert(label["text"].GetString());
-    for (const char* shown : {"911,269", "1,034,567", "1,500,000", "+10,001", "-120,000", "+7", "0", "1,000,000"})
+    for (const char* shown : {"911,269", "1,034,567", "1,500,000", "\xE2\x96\xB2 +10,001", "\xE2\x96\xBC \xE2\x88\x92" "120,000", "\xE2\x96\xB2 +7", "0", "1,000,000"})
         EXPECT_TRUE(texts.count(shown)) << shown;
 
     // Each bar as tall as its count, on one scale for both sets of a tier.
@@ -297,7 +297,7 @@ const rows = [...document.querySelectorAll('table.boards tr.board')].map(row => 
   overflowing: [...row.cells].filter(cell => cell.scrollWidth > cell.clientWidth + 1).length,
   charts: [...row.querySelectorAll('svg.levels')].map(svg => [...svg.querySelectorAll('rect')].map(bar => ({
     level: bar.dataset.level, pcs: Number(bar.dataset.pcs), height: bar.getBoundingClientRect().height})))}));
-const routes = [...document.querySelectorAll('table.routes tr:not(:first-child)')].map(row => row.innerText);
+const routes = [...document.querySelectorAll('table.routes tbody tr')].map(row => row.innerText);
 const out = document.createElement('pre');
 out.id = 'measured';
 out.textContent = JSON.stringify({rows, routes, folds, pageWidth: document.documentElement.scrollWidth,

@@ -1,0 +1,201 @@
+// The pages of vorn-fleet as a person sees them: Debian's Chromium renders compare's and boards'
+// pages of a population at the width of a desktop and of a phone, and on paper, and each figure,
+// bar, label and colour shown is checked against the JSON report of the same run.
+// Usage: node pages.test.mjs VORN_FLEET FLEET_POPULATION EXAMPLES_DIR OUT_DIR
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [fleet, population, examples, out] = process.argv.slice(2);
+if (!out) { console.error('usage: node pages.test.mjs VORN_FLEET FLEET_POPULATION EXAMPLES_DIR OUT_DIR'); process.exit(2); }
+fs.mkdirSync(out, {recursive: true});
+const failures = [];
+const check = (ok, what) => { if (!ok) failures.push(what); };
+
+// A population of a few thousand PCs of every example profile: large enough for every kind of
+// row, quick enough for each run of the tests.
+const profiles = fs.readdirSync(path.join(examples, 'pcs')).filter(f => f.endsWith('.ini')).map(f => path.join(examples, 'pcs', f));
+const pcs = path.join(out, 'population.jsonl');
+fs.writeFileSync(pcs, execFileSync(population, ['4000', '25', ...profiles], {maxBuffer: 1 << 30}));
+const overrides = d => path.join(examples, 'overrides', d);
+const run = args => JSON.parse(execFileSync(fleet, [...args, '--no-progress', pcs], {maxBuffer: 1 << 28}).toString());
+const compareJson = run(['compare', '--before', overrides('defaults'), '--after', overrides('lower-8gb-cap'), '--json',
+                         '--html', path.join(out, 'compare.html')]);
+const boardsJson = run(['boards', '--dir', overrides('lower-8gb-cap'), '--json', '--html', path.join(out, 'boards.html')]);
+
+const number = n => n.toLocaleString('en-US');
+const chromium = process.env.VORN_CHROMIUM || ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find(p => fs.existsSync(p)) || 'chromium';
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync'];
+// Chromium's own sandbox does not start for root; the project's users are not root.
+if (process.getuid?.() === 0) args.push('--no-sandbox');
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-chromium-'));
+const browser = await puppeteer.launch({executablePath: chromium, args, userDataDir: profile, headless: true});
+
+// In the page: WCAG's contrast of each text on a coloured cell, from the computed styles.
+function measureInPage() {
+    const channel = c => { c /= 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
+    const rgba = text => { const v = text.match(/[\d.]+/g).map(Number); return {r: v[0], g: v[1], b: v[2], a: v.length > 3 ? v[3] : 1}; };
+    const luminance = c => 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    const over = (top, below) => ({r: top.r * top.a + below.r * (1 - top.a), g: top.g * top.a + below.g * (1 - top.a),
+                                   b: top.b * top.a + below.b * (1 - top.a), a: 1});
+    const ratio = (x, y) => { const [a, b] = [luminance(x), luminance(y)].sort((p, q) => q - p); return (a + 0.05) / (b + 0.05); };
+    const white = {r: 255, g: 255, b: 255, a: 1};
+    const contrasts = [];
+    for (const cell of document.querySelectorAll('td, th')) {
+        const background = rgba(getComputedStyle(cell).backgroundColor);
+        if (background.a === 0 || !cell.innerText.trim()) continue;
+        contrasts.push({text: cell.innerText.trim(), ratio: ratio(over(rgba(getComputedStyle(cell).color), over(background, white)), over(background, white))});
+    }
+    for (const text of document.querySelectorAll('svg text'))
+        contrasts.push({text: text.textContent, ratio: ratio(rgba(getComputedStyle(text).fill), white)});
+    const labels = [...document.querySelectorAll('svg text, figcaption, h1, h2')].map(e => {
+        const b = e.getBoundingClientRect();
+        return {text: e.textContent, left: b.left, right: b.right, top: b.top, bottom: b.bottom};
+    }).filter(b => b.right > b.left);
+    const overlaps = [];
+    for (let i = 0; i < labels.length; ++i)
+        for (let j = i + 1; j < labels.length; ++j) {
+            const [a, b] = [labels[i], labels[j]];
+            if (a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5)
+                overlaps.push(`"${a.text}" and "${b.text}"`);
+        }
+    const bars = [...document.querySelectorAll('figure.chart rect.bar')].map(r => ({
+        tier: r.closest('figure').dataset.tier, set: r.closest('figure').dataset.set, level: r.dataset.level,
+        height: r.getBoundingClientRect().height, svgHeight: r.closest('svg').getBoundingClientRect().height,
+        viewHeight: r.closest('svg').viewBox.baseVal.height, drawn: r.height.baseVal.value}));
+    const counts = [...document.querySelectorAll('figure.chart')].map(f => ({tier: f.dataset.tier, set: f.dataset.set,
+        counts: [...f.querySelectorAll('text.count')].map(t => t.textContent)}));
+    const heat = [...document.querySelectorAll('table.heat')].map(t => t.closest('section').id + ':' +
+        [...t.querySelectorAll('td[class^=rise], td[class^=fall]')].map(c => c.innerText).join('|'));
+    const keys = [...document.querySelectorAll('table.key td[class]')].map(c => c.className);
+    const boards = [...document.querySelectorAll('tr.board')].map(row => ({board: row.dataset.board, pcs: row.children[2].textContent,
+        charts: [...row.querySelectorAll('svg.levels')].map(svg => ({tier: svg.dataset.tier,
+            rects: [...svg.querySelectorAll('rect')].map(r => ({pcs: +r.dataset.pcs, height: r.getBoundingClientRect().height}))}))}));
+    const midWord = [...document.querySelectorAll('td.name, figcaption, h1, h2, p')].filter(e => {
+        // A word broken between lines shows as a line box narrower than the text's words.
+        const range = document.createRange(); range.selectNodeContents(e);
+        const lines = [...range.getClientRects()].length;
+        const words = e.innerText.split(/[\s\-\/]+/).filter(Boolean).length;
+        return lines > words;
+    }).map(e => e.innerText);
+    return {contrasts, overlaps, bars, counts, heat, keys, boards, midWord, summary: document.querySelector('p.summary').innerText,
+            pageWidth: document.documentElement.scrollWidth, windowWidth: window.innerWidth};
+}
+
+function checkCompare(m, width) {
+    const where = `compare at ${width} px`;
+    const j = compareJson;
+    check(m.summary.includes(`${number(j.pcs)} PCs graded`), `${where}: the summary's PCs ${m.summary} are not ${j.pcs}`);
+    check(m.summary.includes(`${number(j.moved)} moved`), `${where}: the summary's moved are not ${j.moved}`);
+    check(m.summary.includes(`DX11: ${number(j.up.dx11)} up, ${number(j.down.dx11)} down`), `${where}: DX11 up and down are not the JSON's`);
+    for (const chart of m.counts) {
+        const levels = j[chart.set][chart.tier];
+        const expected = Object.keys(levels).map(k => number(levels[k]));
+        check(JSON.stringify(chart.counts) === JSON.stringify(expected), `${where}: ${chart.set} ${chart.tier} counts ${chart.counts} are not ${expected}`);
+    }
+    // Both charts of a tier on one scale: every bar's height is its count times one factor.
+    for (const tier of ['dx9', 'dx11', 'return']) {
+        const bars = m.bars.filter(b => b.tier === tier);
+        const most = Math.max(...bars.map(b => j[b.set][tier][b.level]));
+        const tallest = bars.find(b => j[b.set][tier][b.level] === most);
+        for (const b of bars) {
+            const expected = tallest.height * j[b.set][tier][b.level] / most;
+            check(Math.abs(b.height - expected) < 0.05, `${where}: ${tier} ${b.set} bar ${b.level} is ${b.height} px, not ${expected}`);
+        }
+    }
+    for (const tier of ['dx9', 'dx11']) {
+        const moves = j.transitions[tier];
+        const shown = m.heat.find(h => h.startsWith(`moves-${tier}:`));
+        if (moves.length === 0) { check(!shown, `${where}: a ${tier} heat map without moves`); continue; }
+        const expected = moves.slice().sort((a, b) => a.from - b.from || a.to - b.to)
+            .map(t => `${t.to > t.from ? '\u25B2' : '\u25BC'} ${number(t.pcs)}`).join('|');
+        check(shown === `moves-${tier}:${expected}`, `${where}: ${tier} heat map ${shown} is not ${expected}`);
+    }
+    const shades = new Set(m.keys);
+    check(m.heat.join('').length === 0 || shades.size > 0, `${where}: a heat map without its key`);
+}
+
+function checkBoards(m, width) {
+    const where = `boards at ${width} px`;
+    const j = boardsJson;
+    check(m.summary.includes(`${number(j.pcs)} PCs graded on ${number(j.boardCount)} boards`), `${where}: summary ${m.summary}`);
+    check(m.summary.includes(`${number(j.defaults)} PCs`), `${where}: the summary's defaults are not ${j.defaults}`);
+    check(m.boards.length === j.boards.length, `${where}: ${m.boards.length} boards shown of ${j.boards.length}`);
+    for (const [i, board] of j.boards.entries()) {
+        const shown = m.boards[i];
+        if (!shown) break;
+        check(shown.board === `${board.vendor.slice(2)}:${board.device.slice(2)}`, `${where}: row ${i} is ${shown.board}`);
+        check(shown.pcs === number(board.pcs), `${where}: ${shown.board} shows ${shown.pcs} PCs, not ${board.pcs}`);
+        for (const chart of shown.charts) {
+            const levels = Object.values(board[chart.tier]);
+            const most = Math.max(...levels);
+            chart.rects.forEach((r, level) => {
+                check(r.pcs === levels[level], `${where}: ${shown.board} ${chart.tier} level ${level} is ${r.pcs}`);
+                check(Math.abs(r.height - 30 * levels[level] / (most || 1)) < 0.05, `${where}: ${shown.board} ${chart.tier} bar ${level} is ${r.height} px`);
+            });
+        }
+    }
+}
+
+const shots = [];
+for (const name of ['compare', 'boards']) {
+    const page = await browser.newPage();
+    const file = 'file://' + path.resolve(out, `${name}.html`);
+    for (const width of [1300, 390]) {
+        await page.setViewport({width, height: 900});
+        await page.goto(file);
+        const m = await page.evaluate(measureInPage);
+        const where = `${name} at ${width} px`;
+        check(m.pageWidth <= m.windowWidth, `${where}: the page is ${m.pageWidth} px wide in a window of ${m.windowWidth}`);
+        check(m.overlaps.length === 0, `${where}: labels overlap: ${m.overlaps.slice(0, 5).join('; ')}`);
+        for (const c of m.contrasts) check(c.ratio >= 4.5, `${where}: "${c.text}" has a contrast of ${c.ratio.toFixed(2)}`);
+        check(m.midWord.length === 0, `${where}: words broken mid-way in ${m.midWord.slice(0, 3).join(' / ')}`);
+        (name === 'compare' ? checkCompare : checkBoards)(m, width);
+        const shot = path.join(out, `${name}-${width}.png`);
+        await page.screenshot({path: shot});
+        shots.push(shot);
+    }
+    // On paper: headings keep with what follows, rows are whole and table headers repeat.
+    await page.emulateMediaType('print');
+    const styles = await page.evaluate(() => ({
+        headings: [...document.querySelectorAll('h1, h2')].map(h => getComputedStyle(h).breakAfter),
+        rows: [...document.querySelectorAll('tr')].map(r => getComputedStyle(r).breakInside),
+        heads: [...document.querySelectorAll('table')].map(t => t.tHead ? getComputedStyle(t.tHead).display : 'none')}));
+    check(styles.headings.every(s => s === 'avoid'), `${name} printed: a heading may end a page`);
+    check(styles.rows.every(s => s === 'avoid'), `${name} printed: a row may split`);
+    check(styles.heads.every(s => s === 'table-header-group'), `${name} printed: a table without a repeating header`);
+    const pdf = path.join(out, `${name}.pdf`);
+    await page.pdf({path: pdf, format: 'A4', margin: {top: '15mm', bottom: '15mm', left: '12mm', right: '12mm'}});
+    // The printed pages' text, a page a form feed: no page ends on a heading, and no line runs
+    // past the page's right edge (pdftotext drops what lies outside the page).
+    const headings = await page.evaluate(() => [...document.querySelectorAll('h1, h2')].map(h => h.innerText.trim()));
+    // A4 less its side margins, in CSS pixels: nothing may reach past it.
+    const paper = Math.floor((210 - 24) / 25.4 * 96);
+    await page.setViewport({width: paper, height: 1000});
+    const width = await page.evaluate(() => document.documentElement.scrollWidth);
+    check(width <= paper, `${name} printed: the page is ${width} px wide on paper ${paper} px wide`);
+    try {
+        const text = execFileSync('pdftotext', ['-layout', pdf, '-']).toString();
+        const pages = text.split('\f').filter(p => p.trim());
+        pages.forEach((p, i) => {
+            const last = p.trim().split('\n').pop().trim();
+            check(!headings.includes(last), `${name} printed: page ${i + 1} ends on the heading "${last}"`);
+        });
+        console.log(`${name}: ${pages.length} printed pages`);
+        execFileSync('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '2', pdf, path.join(out, `${name}-printed`)]);
+    } catch (e) {
+        if (e.code !== 'ENOENT') throw e;
+        console.log('pdftotext is not installed: the printed pages are not read (scripts/install-deps installs poppler-utils)');
+    }
+    await page.close();
+}
+await browser.close();
+fs.rmSync(profile, {recursive: true, force: true});
+console.log(`compare: ${compareJson.pcs} PCs, ${compareJson.moved} moved, DX11 ${compareJson.down.dx11} down; ` +
+            `boards: ${boardsJson.boardCount} boards, ${boardsJson.defaults} by default`);
+console.log('screenshots:', shots.join(' '));
+for (const f of failures) console.error('FAILED:', f);
+process.exit(failures.length ? 1 : 0);
