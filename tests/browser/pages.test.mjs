@@ -81,16 +81,19 @@ function measureInPage() {
         const words = e.innerText.split(/[\s\-\/]+/).filter(Boolean).length;
         return lines > words;
     }).map(e => e.innerText);
-    return {contrasts, overlaps, bars, counts, heat, keys, boards, midWord, summary: document.querySelector('p.summary').innerText,
+    return {contrasts, overlaps, bars, counts, heat, keys, boards, midWord, summary: (document.querySelector('#verdict') || document.querySelector('p.summary')).innerText,
             pageWidth: document.documentElement.scrollWidth, windowWidth: window.innerWidth};
 }
 
 function checkCompare(m, width) {
     const where = `compare at ${width} px`;
     const j = compareJson;
-    check(m.summary.includes(`${number(j.pcs)} PCs graded`), `${where}: the summary's PCs ${m.summary} are not ${j.pcs}`);
-    check(m.summary.includes(`${number(j.moved)} moved`), `${where}: the summary's moved are not ${j.moved}`);
-    check(m.summary.includes(`DX11: ${number(j.up.dx11)} up, ${number(j.down.dx11)} down`), `${where}: DX11 up and down are not the JSON's`);
+    // The verdict's sentences, each figure as the JSON gives it.
+    const pcs = n => `${number(n)} ${n === 1 ? 'PC' : 'PCs'}`;
+    check(m.summary.includes(`Graded: ${pcs(j.pcs)}.`), `${where}: the verdict's PCs ${m.summary} are not ${j.pcs}`);
+    check(m.summary.includes(`Moved: ${pcs(j.moved)} (`), `${where}: the verdict's moved are not ${j.moved}`);
+    check(m.summary.includes(`DX11: ${pcs(j.up.dx11)} (`) && m.summary.includes(`up, ${pcs(j.down.dx11)} (`),
+          `${where}: DX11 up and down are not the JSON's`);
     for (const chart of m.counts) {
         const levels = j[chart.set][chart.tier];
         const expected = Object.keys(levels).map(k => number(levels[k]));

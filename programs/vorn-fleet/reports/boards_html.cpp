@@ -29,7 +29,7 @@ std::string LevelChart(const char* tier, const TierTally& counts, unsigned level
         svg += "<rect data-level=\"" + std::to_string(level) + "\" data-pcs=\"" + std::to_string(count) + "\" x=\"" +
                std::to_string((int)level * kBarPitch) + "\" y=\"" + Pixels(kChartHeight - height) + "\" width=\"" +
                std::to_string(kBarWidth) + "\" height=\"" + Pixels(height) + "\"><title>level " +
-               std::to_string(level) + ": " + Number(count) + " PCs</title></rect>";
+               std::to_string(level) + ": " + PcCount(Number(count), count) + "</title></rect>";
     }
     return svg + "<line x1=\"0\" x2=\"" + std::to_string(width) + "\" y1=\"" + std::to_string(kChartHeight) +
            ".5\" y2=\"" + std::to_string(kChartHeight) + ".5\"/></svg> <span class=\"tallest\">tallest: " +
@@ -156,10 +156,11 @@ std::string BoardsHtml(const BoardsTally& t, const BoardsView& view) {
     std::string html = PageHead("vorn-fleet: what the boards get");
     html += "<h1>What the boards get</h1>\n";
     html += "<p class=\"sets\">Override files: " + Escape(t.Folder) + "</p>\n";
-    html += "<p class=\"summary\">" + Number(t.Pcs) + " PCs graded on " + Number(t.Boards.size()) + " boards, " +
-            Number(t.Refused) + " refused. " + Number(t.Defaults) + " PCs (" + Format("%.1f%%", Share(t.Defaults, t.Pcs)) +
+    html += "<p class=\"summary\">" + PcCount(Number(t.Pcs), t.Pcs) + " graded on " + Number(t.Boards.size()) +
+            " boards, " + Number(t.Refused) + " refused. " + PcCount(Number(t.Defaults), t.Defaults) + " (" +
+            Format("%.1f%%", Share(t.Defaults, t.Pcs)) +
             ") graded by a default value: evalPerformance.ini has no entry for their board. The DX11 gate refused the "
-            "boards of " + Number(t.Dx11.GateFailed) + " PCs.</p>\n";
+            "boards of " + PcCount(Number(t.Dx11.GateFailed), t.Dx11.GateFailed) + ".</p>\n";
     if (t.Pcs == 0) {
         html += "<p class=\"empty\">No PC was graded";
         html += t.Refused == 0 ? ": the input held no descriptions." : ": every description was refused.";

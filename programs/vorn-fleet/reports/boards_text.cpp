@@ -67,8 +67,11 @@ std::string TierRows(const char* name, Tier which, const TierTally& tier, unsign
 std::string EntryRow(const BoardTally& board) {
     std::vector<std::string> items;
     for (const auto& value : board.Overrides)
-        items.push_back(Format("%u: %lu PCs ", (unsigned)value.first, value.second) + ItemShare(value.second, board.Pcs));
-    if (board.Defaults > 0) items.push_back(Format("default: %lu PCs ", board.Defaults) + ItemShare(board.Defaults, board.Pcs));
+        items.push_back(Format("%u: ", (unsigned)value.first) + PcCount(std::to_string(value.second), value.second) + " " +
+                        ItemShare(value.second, board.Pcs));
+    if (board.Defaults > 0)
+        items.push_back("default: " + PcCount(std::to_string(board.Defaults), board.Defaults) + " " +
+                        ItemShare(board.Defaults, board.Pcs));
     std::string rows;
     std::vector<std::string> lines = Wrap(items, 80 - sizeof kTierIndent + 1 - kTierWidth, ", ");
     for (size_t i = 0; !items.empty() && i < lines.size(); ++i)
@@ -105,13 +108,13 @@ std::string CommentaryLegend(const BoardsTally& tally, bool english) {
 
 std::string BoardsText(const BoardsTally& t, const BoardsView& view) {
     std::string text = "Override files: " + EscapeControlCharacters(t.Folder) + "\n";
-    text += Format("%lu PCs graded on %zu boards, %lu refused\n", t.Pcs, t.Boards.size(), t.Refused);
-    text += Format("%lu PCs (%.1f%%) graded by a default value: their board has no entry in the file\n\n",
-                   t.Defaults, Share(t.Defaults, t.Pcs));
+    text += PcCount(std::to_string(t.Pcs), t.Pcs) + Format(" graded on %zu boards, %lu refused\n", t.Boards.size(), t.Refused);
+    text += PcCount(std::to_string(t.Defaults), t.Defaults) +
+            Format(" (%.1f%%) graded by a default value: their board has no entry in the file\n\n", Share(t.Defaults, t.Pcs));
     text += RouteTable("DX9C routes", TierDx9, t.Dx9, t.Pcs);
     text += RouteTable("DX11 routes", TierDx11, t.Dx11, t.Pcs);
-    text += Format("The DX11 gate refused the boards of %lu PCs (%.1f%%).\n", t.Dx11.GateFailed,
-                   Share(t.Dx11.GateFailed, t.Pcs));
+    text += "The DX11 gate refused the boards of " + PcCount(std::to_string(t.Dx11.GateFailed), t.Dx11.GateFailed) +
+            Format(" (%.1f%%).\n", Share(t.Dx11.GateFailed, t.Pcs));
     text += CommentaryLegend(t, view.English);
 
     std::vector<std::pair<BoardKey, const BoardTally*>> withoutEntry = BoardsByDefaults(t);

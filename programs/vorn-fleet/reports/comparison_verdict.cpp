@@ -76,8 +76,6 @@ std::string EntryValue(bool has, const std::string& value) { return has ? "\"" +
 
 }  // namespace
 
-std::string PcCount(const std::string& figure, unsigned long count) { return figure + (count == 1 ? " PC" : " PCs"); }
-
 std::vector<VerdictLine> Verdict(const Comparison& c) {
     std::vector<VerdictLine> lines;
     lines.push_back({InputsSentence(c)});

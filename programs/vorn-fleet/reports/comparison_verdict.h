@@ -17,5 +17,3 @@ struct VerdictLine {
 
 std::vector<VerdictLine> Verdict(const Comparison& comparison);
 
-// "1 PC", "12 PCs": `figure` is `count` as the report writes it.
-std::string PcCount(const std::string& figure, unsigned long count);

@@ -17,6 +17,8 @@ std::string Format(const char* format, ...) {
 
 double Share(unsigned long count, unsigned long total) { return total == 0 ? 0.0 : 100.0 * count / total; }
 
+std::string PcCount(const std::string& figure, unsigned long count) { return figure + (count == 1 ? " PC" : " PCs"); }
+
 std::string Number(unsigned long value) {
     std::string digits = std::to_string(value), grouped;
     for (size_t i = 0; i < digits.size(); ++i) {
@@ -70,6 +72,10 @@ static const char kPageStyle[] =
     "svg line.grid { stroke: #e4e4e4; }\n"
     "p.legend { color: #555; font-size: 0.9em; }\n"
     "h1, h2, p.sets, p.summary, p.legend, p.empty { overflow-wrap: break-word; }\n"
+    // The verdict names folders and SHA-256s, runs of characters without a space that a
+    // phone's width cannot hold whole.
+    "#verdict p, #verdict li { overflow-wrap: anywhere; }\n"
+    "p.warning { border-left: 4px solid #b35900; padding-left: 0.5em; }\n"
     "div.wide { max-width: 100%; overflow-x: auto; }\n"
     "table { border-collapse: collapse; }\n"
     "td, th { border: 1px solid #ccc; padding: 0.25em 0.6em; text-align: right; }\n"

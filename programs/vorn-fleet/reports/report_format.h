@@ -12,6 +12,8 @@ double Share(unsigned long count, unsigned long total);
 
 // 1234567 as "1,234,567".
 std::string Number(unsigned long value);
+// "1 PC", "12 PCs": `figure` is `count` as the report writes it.
+std::string PcCount(const std::string& figure, unsigned long count);
 
 // A board's name for a line of text: its controls escaped, and cut between characters, with
 // "..." in place of the rest, when it is longer than `bytes`.

@@ -532,6 +532,25 @@ TEST(BoardsText, FitsATerminalAtMillionsOfPcs) {
     EXPECT_NE(text.find("123456789: 666665 PCs (33%)"), std::string::npos) << text;
 }
 
+TEST(BoardsText, OnePcIsOnePc) {
+    BoardsTally tally;
+    tally.Folder = "overrides";
+    BoardTally& board = tally.Boards[BoardKey{0x10DE, 0x13C2}];
+    board.Pcs = 1;
+    board.Defaults = 1;
+    board.Dx9.Levels[10] = 1;
+    board.Dx11.Levels[4] = 1;
+    board.Dx11.GateFailed = 1;
+    tally.Pcs = tally.Defaults = 1;
+    tally.Dx11.GateFailed = 1;
+    BoardsView view;
+    for (const std::string& page : {BoardsText(tally, view), BoardsHtml(tally, view)}) {
+        EXPECT_EQ(page.find("1 PCs"), std::string::npos) << page;
+        EXPECT_NE(page.find("1 PC graded on 1 boards"), std::string::npos) << page;
+        EXPECT_NE(page.find("boards of 1 PC"), std::string::npos) << page;
+    }
+}
+
 TEST(BoardsTally, KeepsApartAtMostTheBoardsAReportHolds) {
     BoardsTally tally;
     Comparison comparison;
