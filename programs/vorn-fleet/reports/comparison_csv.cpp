@@ -12,12 +12,6 @@ typedef std::vector<std::string> Fields;
 const size_t kLevelFields = 8;  // table .. change; the board columns follow
 
 template <typename Key>
-unsigned long CountOf(const std::map<Key, unsigned long>& counts, Key key) {
-    auto found = counts.find(key);
-    return found == counts.end() ? 0 : found->second;
-}
-
-template <typename Key>
 std::string LevelRow(const char* tier, const std::map<Key, unsigned long>& before,
                      const std::map<Key, unsigned long>& after, Key key, unsigned long pcs) {
     unsigned long b = CountOf(before, key), a = CountOf(after, key);

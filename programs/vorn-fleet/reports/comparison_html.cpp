@@ -43,12 +43,6 @@ int LabelWidth(const std::string& label) {
     return (int)std::ceil(kCharWidth * (double)characters);
 }
 
-template <typename Key>
-unsigned long CountOf(const std::map<Key, unsigned long>& counts, Key key) {
-    auto found = counts.find(key);
-    return found == counts.end() ? 0 : found->second;
-}
-
 // The step between the ticks of a scale up to `tallest`: 1, 2 or 5 times a power of ten,
 // for four or five ticks.
 unsigned long TickStep(unsigned long tallest) {

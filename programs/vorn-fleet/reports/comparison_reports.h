@@ -2,10 +2,18 @@
 // page with charts, and its levels and moved boards as CSV.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "grading/levels.h"
 #include "tallies/comparison.h"
+
+// The PCs a distribution counts at `key`: 0 where it has none, as a report shows them.
+template <typename Key>
+unsigned long CountOf(const std::map<Key, unsigned long>& counts, Key key) {
+    auto found = counts.find(key);
+    return found == counts.end() ? 0 : found->second;
+}
 
 std::string ComparisonText(const Comparison& comparison);
 std::string ComparisonJson(const Comparison& comparison);

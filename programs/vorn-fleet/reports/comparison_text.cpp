@@ -11,12 +11,6 @@
 namespace {
 
 template <typename Key>
-unsigned long CountOf(const std::map<Key, unsigned long>& counts, Key key) {
-    auto found = counts.find(key);
-    return found == counts.end() ? 0 : found->second;
-}
-
-template <typename Key>
 std::string DistributionRow(const std::string& label, const std::map<Key, unsigned long>& before,
                             const std::map<Key, unsigned long>& after, Key key, unsigned long total) {
     unsigned long b = CountOf(before, key), a = CountOf(after, key);
