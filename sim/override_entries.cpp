@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "override_file_index.h"
+#include "overrides/overrides.h"
+#include "scoring/scores.h"
 
 namespace sim {
 
@@ -28,15 +30,17 @@ struct ReadSection {
     ValueUse Use;
 };
 
+// The defaults and bounds are the library's own (core/overrides, core/scoring).
 const ReadSection kReadSections[] = {
-    {".\\evalPerformance.ini", "legacynv", nullptr, 0, Flag},
-    {".\\evalPerformance.ini", "10de", nullptr, 3, Bound},
-    {".\\evalPerformance.ini", "1002", nullptr, 4, Bound},
-    {".\\evalPerformance.ini", "8086", nullptr, 2, IntelScore},
-    {".\\Tolkgameset.ini", "bv", "8gmax", 0, EightGigabyte},
+    {kBoardOverrideFile, "legacynv", nullptr, 0, Flag},
+    {kBoardOverrideFile, "10de", nullptr, kNvidiaWithoutShadersDefault, Bound},
+    {kBoardOverrideFile, "1002", nullptr, kAmdWithoutGinfDefault, Bound},
+    {kBoardOverrideFile, "8086", nullptr, kIntelScoreDefault, IntelScore},
+    {kMachineOverrideFile, "bv", "8gmax", 0, EightGigabyte},
 };
 
-const unsigned kHighestIntelScore = 12, kHighestDx11SystemScore = 9, kEightGigabyteDefaultCap = 5;
+// An Intel board's override value is its DX9C graphics score, held to that score's range.
+const unsigned kHighestIntelScore = kHighestDx9GraphicsScore;
 
 const ReadSection* SectionRead(const OverrideFileName& file, const std::string& name) {
     for (const ReadSection& section : kReadSections)
@@ -82,7 +86,8 @@ std::string ValueProblem(const ReadSection& section, const std::string& value, c
         if (answer.AsWritten && score == answer.Number) return "";
         std::string why = lowBits;
         if (low > kHighestIntelScore)
-            why += (why.empty() ? "" : "; ") + std::string("an Intel board's DX9C score is at most 12");
+            why += std::string(why.empty() ? "" : "; ") + "an Intel board's DX9C score is at most " +
+                   std::to_string(kHighestIntelScore);
         return read + std::to_string(score) + (why.empty() ? "" : " (" + why + ")");
     }
     if (section.Use == EightGigabyte) {
@@ -91,7 +96,8 @@ std::string ValueProblem(const ReadSection& section, const std::string& value, c
             return read + "no value" + why + ": " + EightGigabyteDefault();
         bool asWritten = answer.AsWritten && low == answer.Number;
         std::string said = asWritten ? "the value " + Shown(value) : read + std::to_string(low) + why + ", which";
-        if (low > kHighestDx11SystemScore) return said + " bounds nothing: the DX11 system score is at most 9";
+        if (low > kHighestDx11SystemScore)
+            return said + " bounds nothing: the DX11 system score is at most " + std::to_string(kHighestDx11SystemScore);
         return asWritten ? "" : read + std::to_string(low) + why;
     }
     return answer.AsWritten ? "" : read + std::to_string(answer.Number);
@@ -130,8 +136,7 @@ std::vector<ProfileFileWarning> OverrideEntryWarnings(const OverrideFileName& fi
                                                               "entries are used"});
             return;
         }
-        // Lines an operator writes as comments: Windows reads them as keys nobody asks for.
-        if (!line.Shown.empty() && (line.Shown[0] == ';' || line.Shown[0] == '#')) return;
+        if (IsWrittenAsComment(line)) return;
         std::string entry = Shown(line.Shown) + (line.HasEquals ? "=" + Shown(line.Value) : "");
         if (beforeAnySection) {
             if (linesBeforeAnySection)

@@ -73,6 +73,10 @@ UINT ParseNumber(const std::string& text, bool* asWritten) {
 
 }  // namespace
 
+bool IsWrittenAsComment(const ProfileLine& line) {
+    return !line.IsSection && !line.Shown.empty() && (line.Shown[0] == ';' || line.Shown[0] == '#');
+}
+
 void ForEachProfileLine(const std::string& text, const std::function<void(const ProfileLine&)>& each) {
     const char* data = text.data();
     ProfileLine line;

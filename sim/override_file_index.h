@@ -23,6 +23,10 @@ struct ProfileLine {
 // Each such line of `text` (what the ANSI profile functions see, OverrideFileText), in order.
 void ForEachProfileLine(const std::string& text, const std::function<void(const ProfileLine&)>& each);
 
+// A key line an operator wrote as a comment (";..." or "#..."): Windows has no comments and
+// reads it as a key, which no caller asks for, so what it holds is no entry of the file.
+bool IsWrittenAsComment(const ProfileLine& line);
+
 // What the platform makes of a key's value.
 struct ProfileAnswer {
     bool HasNumber;  // false: the platform gives the caller's default

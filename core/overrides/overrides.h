@@ -20,6 +20,13 @@ uint32_t ReadBoardOverride(const AdapterIdentity& identity, uint32_t defaultValu
 // The board entry of an AMD board without GINF when the file has none. One entry serves both
 // tiers: it caps the DX9C memory-only score, and below 6 it is the DX11 score 0.
 const uint32_t kAmdWithoutGinfDefault = 4;
+// The board entry of an NVIDIA board without a shader count when the file has none: the bound
+// of its memory-only DX9C score.
+const uint32_t kNvidiaWithoutShadersDefault = 3;
+// The board entry of an Intel board when the file has none: its DX9C graphics score.
+const uint32_t kIntelScoreDefault = 2;
+// Without an "8gmax" value, a 64-bit machine with about 8 GB is held to this DX11 system score.
+const uint16_t kEightGigabyteDefaultCap = 5;
 
 // "8gmax" of section "BV" in .\Tolkgameset.ini; default 0.
 uint32_t ReadEightGigabyteCap();

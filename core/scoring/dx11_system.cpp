@@ -12,8 +12,6 @@
 
 namespace {
 
-// Without an operator's value, a machine with about 8 GB is held to this.
-const uint16_t kDefaultEightGigabyteCap = 5;
 
 struct ProcessorScore {
     uint16_t Points;
@@ -86,7 +84,7 @@ uint16_t ApplyMemoryCap(ProcessorScore processor, uint16_t memoryMB, bool wow64,
 
     // Only the low 16 bits count, so a value of 65536 means no value.
     uint16_t operatorCap = (uint16_t)ReadEightGigabyteCap();
-    return Smaller(points, operatorCap != 0 ? operatorCap : kDefaultEightGigabyteCap);
+    return Smaller(points, operatorCap != 0 ? operatorCap : kEightGigabyteDefaultCap);
 }
 
 }  // namespace

@@ -13,12 +13,6 @@
 
 namespace {
 
-const uint16_t kHighestScore = 12;
-// Without an override value: the bound of a board that could not be probed, or the score
-// of an Intel board.
-const uint32_t kNvidiaWithoutShadersBound = 3;
-const uint32_t kIntelScore = 2;
-
 uint16_t AtMost(uint32_t value, uint32_t bound) { return (uint16_t)(value < bound ? value : bound); }
 
 uint16_t ScoreNvidia(const AdapterIdentity& identity, GraphicsRoute* route) {
@@ -29,14 +23,14 @@ uint16_t ScoreNvidia(const AdapterIdentity& identity, GraphicsRoute* route) {
     if (facts.ShaderCount == 0) {
         VornPrint("%s", kBoardWithoutShadersText);
         route->Name = RouteNvidiaMemoryOnly;
-        uint32_t bound = ReadBoardOverride(identity, kNvidiaWithoutShadersBound, route);
+        uint32_t bound = ReadBoardOverride(identity, kNvidiaWithoutShadersDefault, route);
         return AtMost(ScoreByMemoryOnly(facts.MemoryMB), bound);
     }
     if (ReadLegacyNvidiaFlag(identity) != 0) {
         VornPrint("%s", kDx9LegacyNvidiaText);
         route->Name = RouteNvidiaLegacy;
         CorrectNominalMemory(&facts, false);
-        return AtMost(Dx9LegacyNvidiaScore(facts), kHighestScore);
+        return AtMost(Dx9LegacyNvidiaScore(facts), kHighestDx9GraphicsScore);
     }
     VornPrint("%s", kDx9KeplerText);
     route->Name = RouteNvidiaKepler;
@@ -59,8 +53,8 @@ uint16_t ScoreAmd(const AdapterIdentity& identity, GraphicsRoute* route) {
 uint16_t ScoreIntel(const AdapterIdentity& identity, GraphicsRoute* route) {
     VornPrint("%s", kIntelBoardText);
     route->Name = RouteIntelOverride;
-    uint32_t value = ReadBoardOverride(identity, kIntelScore, route);
-    return AtMost(value & 0xFFFF, kHighestScore);
+    uint32_t value = ReadBoardOverride(identity, kIntelScoreDefault, route);
+    return AtMost(value & 0xFFFF, kHighestDx9GraphicsScore);
 }
 
 uint16_t ScoreBoard(const AdapterIdentity& identity, GraphicsRoute* route) {
@@ -118,7 +112,7 @@ uint16_t Dx9KeplerMemoryScore(const GraphicsFacts& facts) {
 
 uint16_t Dx9KeplerScore(const GraphicsFacts& facts, uint32_t majorVersion) {
     uint16_t shaderScore = Dx9KeplerShaderScore(facts, majorVersion);
-    return AtMost(AtMost(Dx9KeplerMemoryScore(facts), shaderScore), kHighestScore);
+    return AtMost(AtMost(Dx9KeplerMemoryScore(facts), shaderScore), kHighestDx9GraphicsScore);
 }
 
 uint16_t Dx9AmdShaderScore(const GraphicsFacts& facts) {
@@ -165,7 +159,7 @@ uint16_t Dx9AmdMemoryScore(const GraphicsFacts& facts) {
 
 uint16_t Dx9AmdScore(const GraphicsFacts& facts) {
     uint16_t shaderScore = Dx9AmdShaderScore(facts);
-    return AtMost(AtMost(Dx9AmdMemoryScore(facts), shaderScore), kHighestScore);
+    return AtMost(AtMost(Dx9AmdMemoryScore(facts), shaderScore), kHighestDx9GraphicsScore);
 }
 
 uint16_t ScoreByMemoryOnly(uint16_t memoryMB) {

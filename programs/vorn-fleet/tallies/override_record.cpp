@@ -12,8 +12,12 @@
 
 namespace {
 
-// The name of a file in the folder: the library asks for ".\NAME".
-std::string FolderName(const std::string& asked) { return asked.rfind(".\\", 0) == 0 ? asked.substr(2) : asked; }
+// The name of a file in the folder, by the name the library asks for.
+std::string FolderName(const std::string& asked) {
+    for (const sim::OverrideFileName& name : sim::kOverrideFileNames)
+        if (asked == name.Asked) return name.InFolder;
+    return asked;
+}
 
 const std::string* ContentOf(const OverrideSet& set, const std::string& name) {
     for (const auto& file : set.Files.Files)
@@ -55,8 +59,7 @@ ReadFile ReadEntries(const std::string* bytes) {
             sectionShown = line.Shown;
             return;
         }
-        // Lines an operator writes as comments: Windows reads them as keys nobody asks for.
-        if (!line.Shown.empty() && (line.Shown[0] == ';' || line.Shown[0] == '#')) return;
+        if (sim::IsWrittenAsComment(line)) return;
         EntryName name{sectionName, line.Name};
         if (read.Entries.count(name)) return;
         // The index answers for the first section and the first key of each name alone.
