@@ -66,13 +66,29 @@ bool SameFolder(const std::string& a, const std::string& b) {
            first.st_ino == second.st_ino;
 }
 
-// The new state's files taken, once its record is on disk.
+// The new state taken once its record is on disk: its files, and the edit made, or the one
+// undone or redone moved between the stacks.
 bool Journaled(EditState& state, const JournalRecord& record, OverrideSet&& edited, std::string* refusal) {
     if (!AppendRecord(state.Journal, state.JournalPath, record, &state.JournalSize, refusal)) return false;
     state.Edited = std::move(edited);
     state.Edited.Warnings = WarningsOf(state.Edited, state.EditsFolder);
+    if (record.Type == JournalRecord::Edit) {
+        state.Made.push_back(record.Made);
+        state.Undone.clear();
+    } else {
+        std::vector<EntryEdit>& from = record.Type == JournalRecord::Undo ? state.Made : state.Undone;
+        std::vector<EntryEdit>& to = record.Type == JournalRecord::Undo ? state.Undone : state.Made;
+        to.push_back(from.back());
+        from.pop_back();
+    }
     ++state.Version;
     return true;
+}
+
+JournalRecord RecordOf(JournalRecord::Kind kind) {
+    JournalRecord record;
+    record.Type = kind;
+    return record;
 }
 
 }  // namespace
@@ -140,13 +156,9 @@ unsigned long EditVersion(const EditState& state) { return state.Version; }
 
 bool ApplyEdit(EditState& state, const EntryEdit& edit, std::string* refusal) {
     OverrideSet edited;
-    if (!WithEdit(state.Edited, edit, &edited, refusal)) return false;
     JournalRecord record;
     record.Made = edit;
-    if (!Journaled(state, record, std::move(edited), refusal)) return false;
-    state.Made.push_back(edit);
-    state.Undone.clear();
-    return true;
+    return WithEdit(state.Edited, edit, &edited, refusal) && Journaled(state, record, std::move(edited), refusal);
 }
 
 bool Undo(EditState& state, std::string* refusal) {
@@ -156,13 +168,8 @@ bool Undo(EditState& state, std::string* refusal) {
     }
     std::vector<EntryEdit> made(state.Made.begin(), state.Made.end() - 1);
     OverrideSet edited;
-    if (!Replayed(state.Baseline, made, &edited, refusal)) return false;
-    JournalRecord record;
-    record.Type = JournalRecord::Undo;
-    if (!Journaled(state, record, std::move(edited), refusal)) return false;
-    state.Undone.push_back(state.Made.back());
-    state.Made.pop_back();
-    return true;
+    return Replayed(state.Baseline, made, &edited, refusal) &&
+           Journaled(state, RecordOf(JournalRecord::Undo), std::move(edited), refusal);
 }
 
 bool Redo(EditState& state, std::string* refusal) {
@@ -171,13 +178,8 @@ bool Redo(EditState& state, std::string* refusal) {
         return false;
     }
     OverrideSet edited;
-    if (!WithEdit(state.Edited, state.Undone.back(), &edited, refusal)) return false;
-    JournalRecord record;
-    record.Type = JournalRecord::Redo;
-    if (!Journaled(state, record, std::move(edited), refusal)) return false;
-    state.Made.push_back(state.Undone.back());
-    state.Undone.pop_back();
-    return true;
+    return WithEdit(state.Edited, state.Undone.back(), &edited, refusal) &&
+           Journaled(state, RecordOf(JournalRecord::Redo), std::move(edited), refusal);
 }
 
 std::vector<EntryEdit> PendingEdits(const EditState& state) { return state.Made; }
