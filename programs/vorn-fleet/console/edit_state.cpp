@@ -17,6 +17,7 @@ struct console::EditState {
     size_t JournalSize = 0;
     OverrideSet Baseline, Edited;
     std::vector<EntryEdit> Made;    // the pending edits, oldest first
+    std::vector<OverrideSet> Before;  // the files before each of them, so that an undo is one step
     std::vector<EntryEdit> Undone;  // the last undone last
     unsigned long Version = 0;
 };
@@ -24,18 +25,6 @@ struct console::EditState {
 namespace console {
 
 namespace {
-
-// The baseline's files with the edits made, in order.
-bool Replayed(const OverrideSet& baseline, const std::vector<EntryEdit>& made, OverrideSet* edited,
-              std::string* refusal) {
-    *edited = baseline;
-    for (const EntryEdit& edit : made) {
-        OverrideSet next;
-        if (!WithEdit(*edited, edit, &next, refusal)) return false;
-        *edited = std::move(next);
-    }
-    return true;
-}
 
 // The stacks the journal's records leave, each edit with its line; false with `error` for an
 // undo or redo with nothing to take.
@@ -70,9 +59,10 @@ bool SameFolder(const std::string& a, const std::string& b) {
 // undone or redone moved between the stacks.
 bool Journaled(EditState& state, const JournalRecord& record, OverrideSet&& edited, std::string* refusal) {
     if (!AppendRecord(state.Journal, state.JournalPath, record, &state.JournalSize, refusal)) return false;
-    state.Edited = std::move(edited);
-    state.Edited.Warnings = WarningsOf(state.Edited, state.EditsFolder);
+    if (record.Type == JournalRecord::Redo) state.Before.push_back(state.Edited);
+    if (record.Type == JournalRecord::Undo) state.Before.pop_back();
     if (record.Type == JournalRecord::Edit) {
+        state.Before.push_back(state.Edited);
         state.Made.push_back(record.Made);
         state.Undone.clear();
     } else {
@@ -81,6 +71,8 @@ bool Journaled(EditState& state, const JournalRecord& record, OverrideSet&& edit
         to.push_back(from.back());
         from.pop_back();
     }
+    state.Edited = std::move(edited);
+    state.Edited.Warnings = WarningsOf(state.Edited, state.EditsFolder);
     ++state.Version;
     return true;
 }
@@ -127,6 +119,7 @@ bool OpenEdits(const std::string& baselineFolder, const std::string& editsFolder
                      baselineFolder + " as it is now: " + refusal;
             return false;
         }
+        opened.Before.push_back(std::move(opened.Edited));
         opened.Edited = std::move(next);
         opened.Made.push_back(record.Made);
     }
@@ -166,10 +159,8 @@ bool Undo(EditState& state, std::string* refusal) {
         *refusal = "no edit to undo";
         return false;
     }
-    std::vector<EntryEdit> made(state.Made.begin(), state.Made.end() - 1);
-    OverrideSet edited;
-    return Replayed(state.Baseline, made, &edited, refusal) &&
-           Journaled(state, RecordOf(JournalRecord::Undo), std::move(edited), refusal);
+    OverrideSet edited = state.Before.back();
+    return Journaled(state, RecordOf(JournalRecord::Undo), std::move(edited), refusal);
 }
 
 bool Redo(EditState& state, std::string* refusal) {
