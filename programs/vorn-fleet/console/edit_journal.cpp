@@ -20,7 +20,7 @@ const char kFirstLine[] = "vorn-fleet pending edits 1";
 // An operator makes some thousands of edits; far more is no journal this program wrote.
 const size_t kMaxJournalBytes = 16u << 20;
 const size_t kMaxLineBytes = 256;
-const size_t kMaxRecords = 200000;
+const size_t kMaxRecords = 50000;
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;

@@ -17,7 +17,9 @@ struct console::EditState {
     size_t JournalSize = 0;
     OverrideSet Baseline, Edited;
     std::vector<EntryEdit> Made;    // the pending edits, oldest first
-    std::vector<OverrideSet> Before;  // the files before each of them, so that an undo is one step
+    // The files before every kCheckpointEvery-th of them: an undo replays at most that many
+    // edits, and a long list of edits holds few copies of the files.
+    std::vector<OverrideSet> Checkpoints;
     std::vector<EntryEdit> Undone;  // the last undone last
     unsigned long Version = 0;
 };
@@ -25,6 +27,13 @@ struct console::EditState {
 namespace console {
 
 namespace {
+
+const size_t kCheckpointEvery = 16;
+
+// Keeps the files as they are before the next edit, when that edit starts a run.
+void KeepCheckpoint(EditState& state) {
+    if (state.Made.size() % kCheckpointEvery == 0) state.Checkpoints.push_back(state.Edited);
+}
 
 // The stacks the journal's records leave, each edit with its line; false with `error` for an
 // undo or redo with nothing to take.
@@ -59,10 +68,8 @@ bool SameFolder(const std::string& a, const std::string& b) {
 // undone or redone moved between the stacks.
 bool Journaled(EditState& state, const JournalRecord& record, OverrideSet&& edited, std::string* refusal) {
     if (!AppendRecord(state.Journal, state.JournalPath, record, &state.JournalSize, refusal)) return false;
-    if (record.Type == JournalRecord::Redo) state.Before.push_back(state.Edited);
-    if (record.Type == JournalRecord::Undo) state.Before.pop_back();
+    if (record.Type != JournalRecord::Undo) KeepCheckpoint(state);
     if (record.Type == JournalRecord::Edit) {
-        state.Before.push_back(state.Edited);
         state.Made.push_back(record.Made);
         state.Undone.clear();
     } else {
@@ -71,6 +78,7 @@ bool Journaled(EditState& state, const JournalRecord& record, OverrideSet&& edit
         to.push_back(from.back());
         from.pop_back();
     }
+    state.Checkpoints.resize((state.Made.size() + kCheckpointEvery - 1) / kCheckpointEvery);
     state.Edited = std::move(edited);
     state.Edited.Warnings = WarningsOf(state.Edited, state.EditsFolder);
     ++state.Version;
@@ -119,7 +127,7 @@ bool OpenEdits(const std::string& baselineFolder, const std::string& editsFolder
                      baselineFolder + " as it is now: " + refusal;
             return false;
         }
-        opened.Before.push_back(std::move(opened.Edited));
+        KeepCheckpoint(opened);
         opened.Edited = std::move(next);
         opened.Made.push_back(record.Made);
     }
@@ -159,7 +167,13 @@ bool Undo(EditState& state, std::string* refusal) {
         *refusal = "no edit to undo";
         return false;
     }
-    OverrideSet edited = state.Before.back();
+    size_t kept = state.Made.size() - 1, run = kept / kCheckpointEvery * kCheckpointEvery;
+    OverrideSet edited = state.Checkpoints[run / kCheckpointEvery];
+    for (size_t i = run; i < kept; ++i) {
+        OverrideSet next;
+        if (!WithEdit(edited, state.Made[i], &next, refusal)) return false;
+        edited = std::move(next);
+    }
     return Journaled(state, RecordOf(JournalRecord::Undo), std::move(edited), refusal);
 }
 

@@ -306,6 +306,34 @@ TEST_F(EditStateTest, TheJournalBringsBackEveryStepAfterARestart) {
     EXPECT_EQ(FileOf(console::EditedSet(*state_), kMachine), "(missing)");
 }
 
+TEST_F(EditStateTest, UndoAndRedoWalkBackAndForthOverAListOfEdits) {
+    WriteAll(Baseline() / kBoards, "[8086]\r\n0416=5\r\n");
+    Open();
+    std::vector<std::string> after{FileOf(console::EditedSet(*state_), kBoards)};  // after each count of edits
+    std::string refusal;
+    // Values set again and entries removed: edits that only make sense in their order.
+    for (int i = 0; i < 40; ++i) {
+        char key[8];
+        snprintf(key, sizeof key, "%04x", 0x100 + (i % 5 == 4 ? i - 1 : i) % 7);
+        EntryEdit edit = i % 5 == 4 ? Remove(kBoards, "10de", key) : Set(kBoards, "10de", key, i % 3 ? "2" : "1");
+        ASSERT_TRUE(console::ApplyEdit(*state_, edit, &refusal)) << refusal;
+        after.push_back(FileOf(console::EditedSet(*state_), kBoards));
+    }
+    for (size_t made = after.size() - 1; made > 0; --made) {
+        SCOPED_TRACE(made);
+        ASSERT_TRUE(console::Undo(*state_, &refusal)) << refusal;
+        EXPECT_EQ(FileOf(console::EditedSet(*state_), kBoards), after[made - 1]);
+        if (made == 23) Open();  // halfway, from the journal
+    }
+    for (size_t made = 1; made < after.size(); ++made) {
+        SCOPED_TRACE(made);
+        ASSERT_TRUE(console::Redo(*state_, &refusal)) << refusal;
+        EXPECT_EQ(FileOf(console::EditedSet(*state_), kBoards), after[made]);
+        if (made == 17) Open();
+    }
+    EXPECT_EQ(console::EditVersion(*state_), 120u);
+}
+
 TEST_F(EditStateTest, AJournalCutShortByAKillLosesOnlyTheUnansweredLine) {
     WriteAll(Baseline() / kBoards, "[8086]\r\n0416=5\r\n");
     const struct {
@@ -419,6 +447,12 @@ TEST_F(EditStateTest, ASaveIsAWholeSetOrTheOldFilesStay) {
     EXPECT_EQ(ReadInFolder(Edits(), kBoards, "8086", "0416", 2), 7u);
     EXPECT_EQ(ReadInFolder(Edits(), kMachine, "BV", "8gmax", 0), 4u);
     EXPECT_FALSE(fs::exists(Edits() / "EVALPERFORMANCE.INI"));
+    // The folder is a set the tools read as it is, the journal beside the files no part of it.
+    test_support::ProgramOutcome check =
+        scratch_.Shell(test_support::Quoted(VORN_FLEET_PROGRAM) + " check --dir " + test_support::Quoted(Edits().string()) +
+                       " " + test_support::Quoted(VORN_SOURCE_DIR "/examples/pcs/intel-hd4600-laptop-i7-4710hq-win81-64.ini"));
+    EXPECT_EQ(check.ExitCode, 0) << check.Err;
+    EXPECT_EQ(check.Err, "");
 
     // Undone, the machine's file is no longer in the set: a save takes it away.
     ASSERT_TRUE(console::Undo(*state_, &refusal)) << refusal;
