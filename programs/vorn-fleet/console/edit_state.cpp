@@ -91,6 +91,32 @@ JournalRecord RecordOf(JournalRecord::Kind kind) {
     return record;
 }
 
+// The journal's edits made over the baseline, each checked again (the baseline may have
+// changed since it was made), and its undone ones kept for redo.
+bool Replay(EditState& opened, const std::string& baselineFolder, std::string* error) {
+    std::vector<JournalRecord> records, made, undone;
+    if (!ReadJournal(opened.JournalPath, &records, &opened.JournalSize, error) ||
+        !StacksOf(records, opened.JournalPath, &made, &undone, error))
+        return false;
+    opened.Edited = opened.Baseline;
+    for (const JournalRecord& record : made) {
+        OverrideSet next;
+        std::string refusal;
+        if (!WithEdit(opened.Edited, record.Made, &next, &refusal)) {
+            *error = opened.JournalPath + ":" + std::to_string(record.Line) + ": an edit refused over " +
+                     baselineFolder + " as it is now: " + refusal;
+            return false;
+        }
+        KeepCheckpoint(opened);
+        opened.Edited = std::move(next);
+        opened.Made.push_back(record.Made);
+    }
+    for (const JournalRecord& record : undone) opened.Undone.push_back(record.Made);
+    opened.Edited.Warnings = WarningsOf(opened.Edited, opened.EditsFolder);
+    opened.Version = records.size();
+    return true;
+}
+
 }  // namespace
 
 bool OpenEdits(const std::string& baselineFolder, const std::string& editsFolder, EditState** state,
@@ -113,36 +139,14 @@ bool OpenEdits(const std::string& baselineFolder, const std::string& editsFolder
     }
     opened.EditsFolder = editsFolder;
     opened.JournalPath = editsFolder + "/" + kJournalName;
-    std::vector<JournalRecord> records, made, undone;
-    if (!ReadJournal(opened.JournalPath, &records, &opened.JournalSize, error) ||
-        !StacksOf(records, opened.JournalPath, &made, &undone, error))
-        return false;
-    // Each edit is checked again: the baseline may have changed since it was made.
-    opened.Edited = opened.Baseline;
-    for (const JournalRecord& record : made) {
-        OverrideSet next;
-        std::string refusal;
-        if (!WithEdit(opened.Edited, record.Made, &next, &refusal)) {
-            *error = opened.JournalPath + ":" + std::to_string(record.Line) + ": an edit refused over " +
-                     baselineFolder + " as it is now: " + refusal;
-            return false;
-        }
-        KeepCheckpoint(opened);
-        opened.Edited = std::move(next);
-        opened.Made.push_back(record.Made);
-    }
-    for (const JournalRecord& record : undone) opened.Undone.push_back(record.Made);
-    opened.Edited.Warnings = WarningsOf(opened.Edited, editsFolder);
-    opened.Version = records.size();
-    opened.Journal = OpenJournalForAppending(opened.JournalPath, opened.JournalSize, error);
+    opened.Journal = LockJournal(opened.JournalPath, error);
     if (opened.Journal < 0) return false;
-    struct stat written;
-    if (fstat(opened.Journal, &written) != 0 || !SyncFolder(editsFolder, error)) {
-        if (error->empty()) *error = opened.JournalPath + ": cannot read the journal's size";
+    if (!Replay(opened, baselineFolder, error) ||
+        !StartAppending(opened.Journal, opened.JournalPath, &opened.JournalSize, error) ||
+        !SyncFolder(editsFolder, error)) {
         close(opened.Journal);
         return false;
     }
-    opened.JournalSize = (size_t)written.st_size;
     *state = new EditState(std::move(opened));
     return true;
 }

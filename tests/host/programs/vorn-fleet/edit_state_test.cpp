@@ -403,9 +403,18 @@ TEST_F(EditStateTest, AJournalThatCannotBeReadIsRefusedWhereItIsWrongAndKept) {
     }
 }
 
-TEST_F(EditStateTest, TheBaselineFolderIsNeverTheEditsFolder) {
+TEST_F(EditStateTest, OpeningRefusesAFolderItCannotKeepTheEditsIn) {
     console::EditState* state = nullptr;
     std::string error;
+    // Two consoles over one edits folder would append to one journal unseen by each other.
+    Open();
+    EXPECT_FALSE(console::OpenEdits(Baseline().string(), Edits().string(), &state, &error));
+    EXPECT_EQ(error, Journal().string() + ": the journal is in use by another program (a console over the same edits "
+                                          "folder)");
+    console::CloseEdits(state_);
+    state_ = nullptr;
+    fs::remove_all(Edits());
+
     EXPECT_FALSE(console::OpenEdits(Baseline().string(), (Baseline() / ".").string(), &state, &error));
     EXPECT_EQ(error, (Baseline() / ".").string() + ": the folder of the baseline, which is never written: name "
                                                    "another for the edits");
