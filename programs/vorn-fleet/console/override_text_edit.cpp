@@ -86,13 +86,6 @@ std::string LineEnd(const std::string& bytes, const FileUnits& units, const std:
     return Encoded(units, "\r\n");
 }
 
-std::string Lowered(const std::string& name) {
-    std::string lowered = name;
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
-    return lowered;
-}
-
 // Where the entry is, as the platform finds it.
 struct EntryPlace {
     int Section = -1;    // the header of the first section of its name
@@ -102,7 +95,7 @@ struct EntryPlace {
 
 EntryPlace PlaceOf(const std::vector<FileLine>& lines, const sim::EntryRead& entry) {
     EntryPlace place;
-    std::string section = Lowered(entry.Section), key = Lowered(entry.Key);
+    std::string section = sim::ComparedProfileName(entry.Section), key = sim::ComparedProfileName(entry.Key);
     bool inSection = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         const sim::ProfileLine& read = lines[i].Read;

@@ -214,6 +214,10 @@ TEST_F(EditStateTest, AValueThePlayersPcsWouldReadOtherwiseIsRefusedWithNothingC
         {Set(kMachine, "BV", "4gmax", "5"), "[BV] 4gmax: a key the library never reads: it reads 8gmax only"},
         {Set(kBoards, "8086", "416", "5"), "[8086] 416: the library asks for 0416 (device IDs have at least four "
                                            "digits, no more with leading zeros), so it never reads this entry"},
+        {Set(kBoards, "8086", " 0416", "5"), "\" 0416\": not a name the library asks for (its sections and keys are "
+                                             "letters and digits)"},
+        {{{kBoards, std::string("8086\0x", 6), "0416"}, false, "5"},
+         "\"8086?x\": not a name the library asks for (its sections and keys are letters and digits)"},
         {Set(kBoards, "8086", "HD4600", "5"), "[8086] HD4600: not a device ID in hexadecimal, so the library never asks for it"},
         {Remove(kBoards, "8086", "0412"), "[8086] 0412: evalPerformance.ini has no such entry to remove: the players' "
                                           "PCs read the library's default, 2"},
