@@ -1,11 +1,13 @@
 // The console's held population timed: its load, its memory, and the edits an operator makes
-// (one board's entry, [BV] 8gmax), each put in use and its compare report made.
+// (one board's entry, [BV] 8gmax), each put in use and its compare report made, and undone,
+// five rounds each.
 //   console_bench JOBS SET_FOLDER INPUT...
 #include <dirent.h>
 #include <unistd.h>
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -71,9 +73,14 @@ std::string& FileOf(OverrideSet& set, const char* asked) {
     return set.Files.Files.back().second;
 }
 
+struct EditTimes {
+    std::vector<double> Grading, Report;  // ms, a round each
+    unsigned long GradedAgain = 0;
+};
+
 // Puts `edited` in use and makes the report the console answers an edit with.
-bool Edit(console::Population& population, const char* what, const OverrideSet& edited,
-          const std::vector<console::EntryName>& changed, const std::string& folder) {
+bool Edit(console::Population& population, const OverrideSet& edited, const std::vector<console::EntryName>& changed,
+          const std::string& folder, EditTimes* times) {
     std::string error;
     double start = Seconds();
     if (!console::UseEditedSet(population, edited, changed, &error)) {
@@ -82,10 +89,37 @@ bool Edit(console::Population& population, const char* what, const OverrideSet& 
     }
     double graded = Seconds();
     std::string report = console::CompareJson(population, folder, folder, 20);
-    double done = Seconds();
-    std::printf("%-28s %9lu PCs graded again  %8.1f ms  + compare report %6.1f ms  = %8.1f ms\n", what,
-                console::GradedAgain(population), (graded - start) * 1e3, (done - graded) * 1e3, (done - start) * 1e3);
+    times->Grading.push_back((graded - start) * 1e3);
+    times->Report.push_back((Seconds() - graded) * 1e3);
+    times->GradedAgain = console::GradedAgain(population);
     return !report.empty();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The median round and the fastest: the cores may be shared with other work.
+void Say(const std::string& what, const EditTimes& times) {
+    std::vector<double> total;
+    for (size_t i = 0; i < times.Grading.size(); ++i) total.push_back(times.Grading[i] + times.Report[i]);
+    std::printf("%-30s %8lu PCs graded again  %7.1f ms + report %5.1f ms = %7.1f ms (median of %zu; fastest %.1f ms)\n",
+                what.c_str(), times.GradedAgain, Median(times.Grading), Median(times.Report), Median(total), total.size(),
+                *std::min_element(total.begin(), total.end()));
+}
+
+// The edit and its undoing, `rounds` times each.
+bool EditAndUndo(console::Population& population, const std::string& what, const OverrideSet& baseline,
+                 const OverrideSet& edited, const std::vector<console::EntryName>& changed, const std::string& folder,
+                 int rounds) {
+    EditTimes made, undone;
+    for (int round = 0; round < rounds; ++round)
+        if (!Edit(population, edited, changed, folder, &made) || !Edit(population, baseline, changed, folder, &undone))
+            return false;
+    Say(what, made);
+    Say(what + " undone", undone);
+    return true;
 }
 
 }  // namespace
@@ -120,8 +154,8 @@ int main(int argc, char** argv) {
     unsigned long long parent = ResidentBytes(std::to_string(getpid())), workers = 0;
     std::vector<std::string> children = Children();
     for (const std::string& child : children) workers += ResidentBytes(child);
-    std::printf("load                         %9lu PCs, %zu workers  %8.2f s\n", pcs, children.size(), loaded - start);
-    std::printf("memory                       parent %.1f MiB, workers %.1f MiB in all: %.0f bytes a PC\n",
+    std::printf("load                           %9lu PCs, %zu workers  %8.2f s\n", pcs, children.size(), loaded - start);
+    std::printf("memory                         parent %.1f MiB, workers %.1f MiB in all: %.0f bytes a PC\n",
                 parent / 1048576.0, workers / 1048576.0, pcs ? (double)workers / pcs : 0.0);
 
     unsigned long readers;
@@ -131,13 +165,13 @@ int main(int argc, char** argv) {
     std::string& eval = FileOf(edited, ".\\evalPerformance.ini");
     eval = WithBoardEntry(eval, vendor, device);
     std::vector<console::EntryName> boardEntry = {{"evalPerformance.ini", vendor, device}};
-    bool ok = Edit(*population, ("board " + vendor + ":" + device + " entry").c_str(), edited, boardEntry, folder) &&
-              Edit(*population, "board entry undone", baseline, boardEntry, folder);
+    const int rounds = 5;
+    bool ok = EditAndUndo(*population, "board " + vendor + ":" + device + " entry", baseline, edited, boardEntry, folder,
+                          rounds);
     OverrideSet capped = baseline;
     FileOf(capped, ".\\Tolkgameset.ini") = "[BV]\r\n8gmax=3\r\n";
     std::vector<console::EntryName> cap = {{"Tolkgameset.ini", "BV", "8gmax"}};
-    ok = ok && Edit(*population, "[BV] 8gmax", capped, cap, folder) &&
-         Edit(*population, "[BV] 8gmax undone", baseline, cap, folder);
+    ok = ok && EditAndUndo(*population, "[BV] 8gmax", baseline, capped, cap, folder, rounds);
     console::ClosePopulation(population);
     return ok ? 0 : 1;
 }
