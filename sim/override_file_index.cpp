@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include "sim.h"
+
 namespace sim {
 
 namespace {

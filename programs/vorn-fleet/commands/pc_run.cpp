@@ -10,14 +10,14 @@
 #include "tallies/board_names.h"
 #include "text_encoding.h"
 
-namespace {
-
 int JobsFor(const FleetOptions& options) { return options.Jobs > 0 ? options.Jobs : AvailableProcessors(); }
 
 bool ShowProgress(const FleetOptions& options) {
     if (options.Progress == FleetOptions::Auto) return isatty(STDERR_FILENO) == 1;
     return options.Progress == FleetOptions::Shown;
 }
+
+namespace {
 
 // Standard output once something could not be written to it: a reader gone (a pipe closed
 // early) or a full disk. Nothing more is then graded.
@@ -103,6 +103,11 @@ void PutAnswers(const std::vector<DescribedPc>& pcs, std::string* answers,
 bool ReadAnswerKind(WireReader& answer, uint32_t* kind, Refusal* refusal) {
     if (!answer.Number(kind)) return false;
     return *kind != kRefused || (answer.Bytes(&refusal->Id) && answer.Bytes(&refusal->Message) && answer.AtEnd());
+}
+
+void ListRefusal(const Refusal& refusal, size_t limit, std::vector<RefusedPc>* listed) {
+    auto utf8 = [](const std::string& text) { return IsValidUtf8(text) ? text : GbkToUtf8(text); };
+    if (listed->size() < limit) listed->push_back({utf8(refusal.Id), utf8(refusal.Message)});
 }
 
 void ReportRefusal(const Refusal& refusal, ProgressLine& progress) {
