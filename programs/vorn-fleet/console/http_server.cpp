@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -156,12 +157,18 @@ private:
     ServerLimits limits_;
 };
 
+// The library adds the connection's addresses as headers of its own; they are not the client's.
+bool AddedByTheLibrary(const std::string& name) {
+    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
+}
+
 HttpRequest RequestOf(const httplib::Request& from) {
     HttpRequest request;
     request.Method = from.method;
     request.Path = from.path;
     for (const auto& param : from.params) request.Query.insert(param);  // the first of a name stays
-    for (const auto& header : from.headers) request.Headers.push_back(header);
+    for (const auto& header : from.headers)
+        if (!AddedByTheLibrary(header.first)) request.Headers.push_back(header);
     request.Body = from.body;
     return request;
 }
@@ -184,9 +191,13 @@ std::string WhyRefused(int status, const ServerLimits& limits) {
 }
 
 bool HeadersTooLarge(const httplib::Request& request, const ServerLimits& limits, std::string* why) {
-    size_t bytes = 0;
-    for (const auto& header : request.headers) bytes += header.first.size() + header.second.size() + 4;
-    if (request.headers.size() > limits.Headers)
+    size_t bytes = 0, count = 0;
+    for (const auto& header : request.headers) {
+        if (AddedByTheLibrary(header.first)) continue;
+        bytes += header.first.size() + header.second.size() + 4;
+        ++count;
+    }
+    if (count > limits.Headers)
         return (*why = "more than " + std::to_string(limits.Headers) + " headers", true);
     if (bytes > limits.HeaderBytes)
         return (*why = "headers larger than " + std::to_string(limits.HeaderBytes) + " bytes", true);
@@ -198,6 +209,8 @@ bool HeadersTooLarge(const httplib::Request& request, const ServerLimits& limits
 struct HttpServer {
     explicit HttpServer(const ServerLimits& limits) : Server(limits) {}
     BoundedServer Server;
+    // The library's stop is lost when it comes before the server runs: these make it wait.
+    std::atomic<bool> Started{false}, Finished{false}, Stopping{false};
 };
 
 bool OpenServer(const std::string& address, int port, const ServerLimits& limits, Handler handler,
@@ -207,6 +220,12 @@ bool OpenServer(const std::string& address, int port, const ServerLimits& limits
     http.new_task_queue = [limits] { return new BoundedPool(limits.Threads, limits.Waiting); };
     http.set_payload_max_length(limits.BodyBytes);
     http.set_keep_alive_max_count(1);
+    // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, with which a second
+    // server on the same port would quietly share its connections.
+    http.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     http.set_read_timeout(limits.TimeoutMs / 1000, (limits.TimeoutMs % 1000) * 1000);
     http.set_write_timeout(limits.TimeoutMs / 1000, (limits.TimeoutMs % 1000) * 1000);
     auto serve = [handler, limits](const httplib::Request& request, httplib::Response& response) {
@@ -234,9 +253,23 @@ bool OpenServer(const std::string& address, int port, const ServerLimits& limits
     return true;
 }
 
-bool RunServer(HttpServer& server) { return server.Server.listen_after_bind(); }
+bool RunServer(HttpServer& server) {
+    server.Started = true;
+    bool served = server.Stopping || server.Server.listen_after_bind();
+    server.Finished = true;
+    return served;
+}
 
-void StopServer(HttpServer& server) { server.Server.stop(); }
+void StopServer(HttpServer& server) {
+    server.Stopping = true;
+    while (server.Started && !server.Finished) {
+        if (server.Server.is_running()) {
+            server.Server.stop();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 void CloseServer(HttpServer* server) { delete server; }
 

@@ -14,7 +14,7 @@
 namespace console {
 
 struct ServerLimits {
-    size_t Threads = 8;
+    size_t Threads = 16;
     size_t Waiting = 64;          // accepted connections waiting for a thread
     size_t BodyBytes = 64 << 10;  // larger: 413
     size_t HeaderBytes = 16 << 10;
