@@ -78,7 +78,9 @@ bool TokenGiven(const HttpRequest& request, const Access& door, std::string* why
     return true;
 }
 
+// A report of the population; "" when a worker that holds its PCs stopped.
 HttpAnswer JsonAnswer(const std::string& json) {
+    if (json.empty()) return ErrorAnswer(500, "the population cannot be read: a worker stopped");
     HttpAnswer answer;
     answer.Body = json;
     if (answer.Body.empty() || answer.Body.back() != '\n') answer.Body += "\n";
@@ -92,8 +94,10 @@ std::string WithoutNewline(std::string json) {
 
 // The state's version and what the pending edits do, the answer to every change.
 HttpAnswer StateAnswer(const ConsoleState& state) {
+    std::string compare = state.CompareJson(0);
+    if (compare.empty()) return JsonAnswer(compare);
     return JsonAnswer("{\"version\":" + std::to_string(state.Version()) + ",\"compare\":" +
-                      WithoutNewline(state.CompareJson(0)) + "}");
+                      WithoutNewline(compare) + "}");
 }
 
 HttpAnswer OutcomeAnswer(Outcome outcome, const std::string& why, int refusedStatus) {
