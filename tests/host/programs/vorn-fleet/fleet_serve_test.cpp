@@ -64,7 +64,8 @@ protected:
         while (poll(&one, 1, 60000) == 1 && read(out[0], &c, 1) == 1 && c != '\n') served.Line += c;
         close(out[0]);
         std::smatch parts;
-        std::regex line("Serving http://127\\.0\\.0\\.1:([0-9]+)/\\?token=([0-9a-f]{32})");
+        std::regex line("Serving http://" + std::regex_replace(address_, std::regex("\\."), "\\.") +
+                        ":([0-9]+)/\\?token=([0-9a-f]{32})");
         if (std::regex_match(served.Line, parts, line)) {
             served.Pid = pid;
             served.Port = std::stoi(parts[1]);
@@ -102,6 +103,7 @@ protected:
     std::string Edits() const { return Folder("edits").string(); }
 
     std::vector<pid_t> started_;
+    std::string address_ = "127.0.0.1";  // the address the printed line names
 };
 
 TEST_F(FleetServe, AnEditSavedGradesAsTheConsoleSaid) {
@@ -175,6 +177,25 @@ TEST_F(FleetServe, AKilledServerStartsAgainWithItsJournal) {
     EXPECT_EQ(BodyOf(Ask(second, "GET", "/api/compare?list=5")), compare);
     EXPECT_EQ(StatusLine(Ask(second, "POST", "/api/redo")), "HTTP/1.1 200 OK");
     EXPECT_EQ(Stop(second, SIGTERM), 0) << Err();
+}
+
+// Another address than the loopback is served, with a warning; the Host it admits is that
+// address or localhost.
+TEST_F(FleetServe, AnotherAddressIsServedWithAWarning) {
+    std::vector<std::string> arguments = ServeArguments();
+    arguments.insert(arguments.begin(), {"--listen", "0.0.0.0:0"});
+    address_ = "0.0.0.0";
+    Served served = Start(arguments);
+    ASSERT_NE(served.Pid, -1) << served.Line << Err();
+    EXPECT_EQ(Err(), "vorn-fleet: warning: listening on 0.0.0.0: anyone who can reach it and has the token can edit the "
+                     "override files\n");
+    std::string request = "GET /api/edits HTTP/1.1\r\nAuthorization: Bearer " + served.Token + "\r\nHost: ";
+    for (auto host : {std::make_pair("0.0.0.0:", "HTTP/1.1 200 OK"), std::make_pair("localhost:", "HTTP/1.1 200 OK"),
+                      std::make_pair("127.0.0.1:", "HTTP/1.1 403 Forbidden")})
+        EXPECT_EQ(StatusLine(Exchange(served.Port, request + host.first + std::to_string(served.Port) + "\r\n\r\n")),
+                  host.second)
+            << host.first;
+    EXPECT_EQ(Stop(served, SIGTERM), 0) << Err();
 }
 
 TEST_F(FleetServe, AJournalThatCannotBeReadIsRefused) {
