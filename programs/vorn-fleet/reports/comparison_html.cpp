@@ -125,13 +125,55 @@ std::string BarChart(const char* tier, const char* set, const std::string& capti
     return svg + "</svg></figure>\n";
 }
 
+// "▲ +0.12 pp", "▼ −0.03 pp", "0 pp": how much the level's share of all PCs changed.
+std::string PointsChange(unsigned long before, unsigned long after, unsigned long total) {
+    double points = Share(after, total) - Share(before, total);
+    if (after == before) return "0 pp";
+    return (after > before ? "\xE2\x96\xB2 +" : "\xE2\x96\xBC \xE2\x88\x92") + Format("%.2f pp", std::fabs(points));
+}
+
+// The net change at each level some PCs have before or after, as bars from a zero line: to the
+// left, orange with ▼, a level that loses PCs; to the right, blue with ▲, one that gains them;
+// the longest bar the largest change. A table of rows rather than a drawing, so that on a phone
+// its text keeps its size and only the bars narrow.
+template <typename Key>
+std::string ChangeChart(const char* tier, const char* what, const std::map<Key, unsigned long>& before,
+                        const std::map<Key, unsigned long>& after, const std::vector<Key>& keys, unsigned long total) {
+    std::vector<Key> shown;
+    unsigned long most = 0;
+    for (Key key : keys) {
+        unsigned long b = CountOf(before, key), a = CountOf(after, key);
+        if (b == 0 && a == 0) continue;
+        shown.push_back(key);
+        most = std::max(most, a > b ? a - b : b - a);
+    }
+    std::string html = "<figure class=\"change\" data-tier=\"" + std::string(tier) + "\"><figcaption>Net change at each " +
+                       what + ", after less before</figcaption>\n<div class=\"wide\"><table class=\"change\"><thead><tr><th>" +
+                       what + "</th><th class=\"bars\"><span class=\"fewer\">\xE2\x96\xBC fewer</span> "
+                       "<span class=\"more\">more \xE2\x96\xB2</span></th><th>PCs</th><th>points</th></tr></thead>\n";
+    for (Key key : shown) {
+        unsigned long b = CountOf(before, key), a = CountOf(after, key);
+        unsigned long change = a > b ? a - b : b - a;
+        std::string bar = "<span class=\"bar\" style=\"width:" + Format("%.3f", most == 0 ? 0.0 : 100.0 * change / most) + "%\"></span>";
+        html += "<tr data-level=\"" + std::to_string(key) + "\" data-change=\"" + std::to_string((long long)a - (long long)b) +
+                "\"><td>" + std::to_string(key) + "</td><td class=\"bars\"><div class=\"axis\"><div class=\"fall\">" +
+                (a < b ? bar : "") + "</div><div class=\"rise\">" + (a > b ? bar : "") + "</div></div></td><td>" +
+                Change(b, a) + "</td><td>" + PointsChange(b, a, total) + "</td></tr>\n";
+    }
+    std::string scale = most == 0 ? "No PC changes its " + std::string(what) + "."
+                                  : "The longest bar is " + PcCount(Number(most), most) + "; points are of all " +
+                                        PcCount(Number(total), total) + ".";
+    return html + "</table></div><p class=\"legend\">" + scale + "</p></figure>\n";
+}
+
 template <typename Key>
 std::string TierSection(const char* tier, const char* title, const std::map<Key, unsigned long>& before,
                         const std::map<Key, unsigned long>& after, const std::vector<Key>& keys,
                         const std::string& beforeName, const std::string& afterName, unsigned long total) {
     Scale scale = ScaleOf(before, after, keys);
+    const char* what = std::string(tier) == "return" ? "return code" : "level";
     return "<section class=\"tier\" id=\"tier-" + std::string(tier) + "\"><h2>" + title + "</h2>\n" +
-           "<p class=\"legend\">PCs at each " + (std::string(tier) == "return" ? "return code" : "level") +
+           ChangeChart(tier, what, before, after, keys, total) + "<p class=\"legend\">PCs at each " + what +
            "; under the after chart, the change from before.</p><div class=\"pair\">\n" +
            BarChart<Key>(tier, "before", "Before: " + beforeName, scale, before, nullptr, keys, total) +
            BarChart(tier, "after", "After: " + afterName, scale, after, &before, keys, total) + "</div></section>\n";
@@ -248,23 +290,37 @@ std::string TransitionLines(const Transitions& moves) {
     return lines;
 }
 
+// A count of PCs that moved one way, with its glyph; an empty cell for none, so that the moves
+// stand out in a long column.
+std::string Moves(const char* glyph, unsigned long pcs) { return pcs == 0 ? "" : glyph + std::string(" ") + Number(pcs); }
+
+std::string MovedBoardRow(const Comparison& c, const BoardKey& key, const MovedBoard& board) {
+    unsigned long graded = BoardPcsOf(c, key);
+    UpDownPcs dx9 = UpAndDown(board.Dx9Transitions), dx11 = UpAndDown(board.Dx11Transitions);
+    const char *up = "\xE2\x96\xB2", *down = "\xE2\x96\xBC";
+    return "<tr class=\"moved-board\" data-board=\"" + BoardLabel(key) + "\"><td class=\"board\">" + BoardLabel(key) +
+           "</td><td class=\"name\">" + Escape(board.Name) + "</td><td>" + Number(graded) + "</td><td>" +
+           Number(board.Pcs) + "</td><td>" + Format("%.1f%%", Share(board.Pcs, graded)) + "</td><td>" +
+           Moves(up, dx9.Up) + "</td><td>" + Moves(down, dx9.Down) + "</td><td>" + Moves(up, dx11.Up) + "</td><td>" +
+           Moves(down, dx11.Down) + "</td><td class=\"list\">" + TransitionLines(board.Dx9Transitions) +
+           "</td><td class=\"list\">" + TransitionLines(board.Dx11Transitions) + "</td></tr>\n";
+}
+
+// Every moved board, the most moved first.
 std::string MovedBoardsTable(const Comparison& c) {
     if (c.MovedBoards.empty()) return "";
     std::vector<std::pair<BoardKey, const MovedBoard*>> boards = MovedBoardsByPcs(c);
-    size_t listed = std::min(boards.size(), c.ListLimit);
-    std::string html = "<section id=\"moved-boards\"><h2>Moved PCs by board</h2>\n<p>" +
-                       FirstOf(listed, boards.size()) + " Boards by the PCI vendor and device ID of display adapter 0.</p>\n";
-    if (listed == 0) return html + "</section>\n";
-    html += "<div class=\"wide\"><table class=\"boards moved-boards\"><thead><tr><th>board</th><th>name</th>"
-            "<th>PCs moved</th><th>DX9C</th><th>DX11</th></tr></thead>\n";
-    for (size_t i = 0; i < listed; ++i) {
-        const MovedBoard& board = *boards[i].second;
-        html += "<tr><td class=\"board\">" + BoardLabel(boards[i].first) + "</td><td class=\"name\">" +
-                Escape(board.Name) + "</td><td>" + Number(board.Pcs) + "</td><td class=\"list\">" +
-                TransitionLines(board.Dx9Transitions) + "</td><td class=\"list\">" +
-                TransitionLines(board.Dx11Transitions) + "</td></tr>\n";
-    }
-    return html + "</table></div></section>\n";
+    std::string html = "<section id=\"moved-boards\"><h2>Moved PCs by board</h2>\n<p>" + HowManyShown(boards.size()) +
+                       " Boards by the PCI vendor and device ID of display adapter 0, by their moved PCs; the share is "
+                       "of the board's PCs.</p>\n";
+    html += FoldedTable(boards.size(),
+                        "<div class=\"wide\"><table class=\"boards moved-boards\"><thead><tr><th rowspan=\"2\">board</th>"
+                        "<th rowspan=\"2\">name</th><th rowspan=\"2\">PCs</th><th rowspan=\"2\">moved</th>"
+                        "<th rowspan=\"2\">share</th><th colspan=\"2\">DX9C</th><th colspan=\"2\">DX11</th>"
+                        "<th colspan=\"2\">transitions</th></tr>\n<tr><th>up</th><th>down</th><th>up</th><th>down</th>"
+                        "<th>DX9C</th><th>DX11</th></tr></thead>\n",
+                        [&c, &boards](size_t i) { return MovedBoardRow(c, boards[i].first, *boards[i].second); });
+    return html + "</section>\n";
 }
 
 std::string RefusedTable(const Comparison& c) {

@@ -57,6 +57,23 @@ void TransitionList(JsonWriter& json, const char* name,
     json.EndArray();
 }
 
+// Every graded board's PCs, by ID: what a board's share moved is of, and what merge adds up.
+void GradedBoardList(JsonWriter& json, const Comparison& c) {
+    json.Key("gradedBoards");
+    json.StartArray();
+    for (const auto& board : c.BoardPcs) {
+        json.StartObject();
+        json.Key("vendor");
+        JsonString(json, HexId(board.first.Vendor));
+        json.Key("device");
+        JsonString(json, HexId(board.first.Device));
+        json.Key("pcs");
+        json.Uint64(board.second);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
 // Every moved board, by PCs, then by ID.
 void MovedBoardList(JsonWriter& json, const Comparison& c) {
     json.Key("movedBoards");
@@ -157,6 +174,7 @@ std::string ComparisonJson(const Comparison& c) {
     TransitionList(json, "dx9", c.Dx9Transitions);
     TransitionList(json, "dx11", c.Dx11Transitions);
     json.EndObject();
+    GradedBoardList(json, c);
     MovedBoardList(json, c);
     json.Key("list");
     json.Uint64(c.ListLimit);
