@@ -37,7 +37,7 @@ document.querySelectorAll('figure.chart').forEach((chart, index) => {
   }
 });
 const refused = [...document.querySelectorAll('table.refused tr')].slice(1).map(row => row.innerText);
-const movedBoards = [...document.querySelectorAll('table.moved-boards tr')].slice(1).map(row => row.innerText);
+const movedBoards = [...document.querySelectorAll('table.moved-boards tr.moved-board')].map(row => row.innerText);
 const out = document.createElement('pre');
 out.id = 'measured';
 out.textContent = JSON.stringify({bars, labels, refused, movedBoards,
@@ -115,7 +115,7 @@ TEST_F(RenderedReport, EveryBarIsAsTallAsItsCount) {
     // The moved PCs by board: a row for each board, the first with most of them.
     const rapidjson::Value& movedBoards = measured["movedBoards"];
     ASSERT_GE(report["movedBoards"].Size(), 2u);
-    ASSERT_EQ(movedBoards.Size(), std::min<size_t>(20, report["movedBoards"].Size()));
+    ASSERT_EQ(movedBoards.Size(), report["movedBoards"].Size());
     const rapidjson::Value& first = report["movedBoards"][0];
     std::string firstRow = movedBoards[0].GetString();
     EXPECT_EQ(firstRow.rfind(std::string(first["vendor"].GetString()).substr(2) + ":" +
