@@ -17,8 +17,11 @@ const int kChartHeight = 200;  // pixels for the top of a tier's scale
 const int kTopMargin = 12;     // room for the top tick's label
 const int kMinBarWidth = 28;
 const int kBarGap = 10;
-const int kLabelRows = 3;  // level, count, change
+const int kLabelRows = 3;  // level, count, the other count when they alternate
 const int kLabelRowHeight = 16;
+// The widest step from bar to bar that keeps a tier's two charts side by side in a desktop
+// window; counts too wide for it take two rows, each level's below its neighbours'.
+const int kMaxSingleRowPitch = 48;
 // A generous width of one character of the 11-pixel labels (a digit of DejaVu Sans is 7.0,
 // a plus or minus 9.2), so that labels sized by it never meet.
 const double kCharWidth = 7.6;
@@ -36,11 +39,16 @@ std::string Pixels(double value) {
     return text;
 }
 
+// A generous width of the thousands separator (3.5 pixels in DejaVu Sans), which a count of
+// millions has two of.
+const double kSeparatorWidth = 4.0;
+
 // Counted in characters, not bytes, so a glyph counts once.
 int LabelWidth(const std::string& label) {
-    size_t characters = 0;
-    for (unsigned char c : label) characters += (c & 0xC0) != 0x80;
-    return (int)std::ceil(kCharWidth * (double)characters);
+    double width = 0;
+    for (unsigned char c : label)
+        if ((c & 0xC0) != 0x80) width += c == ',' ? kSeparatorWidth : kCharWidth;
+    return (int)std::ceil(width);
 }
 
 // The step between the ticks of a scale up to `tallest`: 1, 2 or 5 times a power of ten,
@@ -60,6 +68,8 @@ struct Scale {
     int AxisWidth = 0;                // left of the bars: the ticks' labels
     int Pitch = 0;                    // from one bar to the next
     int BarWidth = 0;
+    bool Alternate = false;           // the counts in two rows
+    int Overhang = 0;                 // how far the last count reaches past its bar's room
 };
 
 template <typename Key>
@@ -71,21 +81,26 @@ Scale ScaleOf(const std::map<Key, unsigned long>& before, const std::map<Key, un
     for (Key key : keys) {
         unsigned long b = CountOf(before, key), a = CountOf(after, key);
         tallest = std::max({tallest, b, a});
-        widest = std::max({widest, LabelWidth(Number(b)), LabelWidth(Number(a)), LabelWidth(Change(b, a))});
+        widest = std::max({widest, LabelWidth(Number(b)), LabelWidth(Number(a))});
     }
     scale.Step = TickStep(std::max(tallest, 1ul));
     scale.Top = (std::max(tallest, 1ul) + scale.Step - 1) / scale.Step * scale.Step;
     scale.AxisWidth = LabelWidth(Number(scale.Top)) + 10;
     scale.Pitch = std::max(kMinBarWidth, widest) + kBarGap;
+    if (scale.Pitch > kMaxSingleRowPitch) {
+        // Labels of the same row stand two bars apart.
+        scale.Alternate = true;
+        scale.Pitch = std::max(kMinBarWidth + kBarGap, (widest + kBarGap + 1) / 2);
+        scale.Overhang = std::max(0, (widest - scale.Pitch) / 2 + 1);
+    }
     scale.BarWidth = scale.Pitch - kBarGap;
     return scale;
 }
 
 template <typename Key>
 std::string BarChart(const char* tier, const char* set, const std::string& caption, const Scale& scale,
-                     const std::map<Key, unsigned long>& counts, const std::map<Key, unsigned long>* before,
-                     const std::vector<Key>& keys, unsigned long total) {
-    int width = scale.AxisWidth + (int)keys.size() * scale.Pitch + kBarGap;
+                     const std::map<Key, unsigned long>& counts, const std::vector<Key>& keys, unsigned long total) {
+    int width = scale.AxisWidth + (int)keys.size() * scale.Pitch + kBarGap + scale.Overhang;
     int base = kTopMargin + kChartHeight;
     int height = base + kLabelRows * kLabelRowHeight + 4;
     std::string svg = "<figure class=\"chart\" data-tier=\"" + std::string(tier) + "\" data-set=\"" + set +
@@ -99,7 +114,8 @@ std::string BarChart(const char* tier, const char* set, const std::string& capti
                std::to_string(scale.AxisWidth - 4) + "\" y=\"" + Pixels(y + 4) + "\">" + Number(tick) + "</text>\n";
     }
     int x = scale.AxisWidth + kBarGap / 2;
-    for (Key key : keys) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+        Key key = keys[i];
         unsigned long count = CountOf(counts, key);
         double height = (double)count * kChartHeight / (double)scale.Top;
         char share[32];
@@ -111,14 +127,9 @@ std::string BarChart(const char* tier, const char* set, const std::string& capti
                std::to_string(key) + ": " + Number(count) + " PCs (" + share + ")</title></rect>\n";
         svg += "<text class=\"level\" x=\"" + middle + "\" y=\"" + std::to_string(base + 14) + "\">" +
                std::to_string(key) + "</text>";
-        svg += "<text class=\"count\" x=\"" + middle + "\" y=\"" + std::to_string(base + 14 + kLabelRowHeight) + "\">" +
-               Number(count) + "</text>";
-        if (before) {
-            unsigned long was = CountOf(*before, key);
-            const char* direction = count > was ? "up" : count < was ? "down" : "same";
-            svg += "<text class=\"change " + std::string(direction) + "\" x=\"" + middle + "\" y=\"" +
-                   std::to_string(base + 14 + 2 * kLabelRowHeight) + "\">" + Change(was, count) + "</text>";
-        }
+        int row = scale.Alternate && i % 2 == 1 ? 2 : 1;
+        svg += "<text class=\"count\" x=\"" + middle + "\" y=\"" + std::to_string(base + 14 + row * kLabelRowHeight) +
+               "\">" + Number(count) + "</text>";
         svg += "\n";
         x += scale.Pitch;
     }
@@ -174,9 +185,9 @@ std::string TierSection(const char* tier, const char* title, const std::map<Key,
     const char* what = std::string(tier) == "return" ? "return code" : "level";
     return "<section class=\"tier\" id=\"tier-" + std::string(tier) + "\"><h2>" + title + "</h2>\n" +
            ChangeChart(tier, what, before, after, keys, total) + "<p class=\"legend\">PCs at each " + what +
-           "; under the after chart, the change from before.</p><div class=\"pair\">\n" +
-           BarChart<Key>(tier, "before", "Before: " + beforeName, scale, before, nullptr, keys, total) +
-           BarChart(tier, "after", "After: " + afterName, scale, after, &before, keys, total) + "</div></section>\n";
+           ", the two sets on one scale.</p><div class=\"pair\">\n" +
+           BarChart(tier, "before", "Before: " + beforeName, scale, before, keys, total) +
+           BarChart(tier, "after", "After: " + afterName, scale, after, keys, total) + "</div></section>\n";
 }
 
 const char* MeaningOfReturn(int code) {
@@ -347,22 +358,31 @@ std::vector<unsigned> LevelsUpTo(unsigned count) {
     return levels;
 }
 
+// The differing entries the verdict shows open; a change of many entries folds the rest, so that
+// the charts still start on the first screen.
+const size_t kOpenEntries = 5;
+
 // The verdict's sentences, a warning marked as one, the differing entries as a list.
 std::string VerdictSection(const Comparison& c) {
     std::string html = "<section id=\"verdict\"><h2>Verdict</h2>\n";
     bool inList = false;
+    size_t details = 0, listed = 0;
     std::vector<VerdictLine> lines = Verdict(c);
+    for (const VerdictLine& line : lines) details += line.Detail;
     for (size_t i = 0; i < lines.size(); ++i) {
         const VerdictLine& line = lines[i];
         if (line.Detail && !inList) html += "<ul class=\"differing-entries\">\n";
-        if (!line.Detail && inList) html += "</ul>\n";
+        if (!line.Detail && inList) html += details > kOpenEntries ? "</ul></details>\n" : "</ul>\n";
         inList = line.Detail;
+        if (line.Detail && listed++ == kOpenEntries && details > kOpenEntries)
+            html += "</ul>\n<details class=\"more\"><summary>The other " + Number(details - kOpenEntries) +
+                    " entries (open to see them)</summary><ul class=\"differing-entries\">\n";
         if (line.Detail) html += "<li>" + Escape(line.Text) + "</li>\n";
         else if (line.Warning) html += "<p class=\"warning\" role=\"alert\"><strong>" + Escape(line.Text) + "</strong></p>\n";
         // The input is what a merged page and its compare differ by.
         else html += (i == 0 ? "<p class=\"input\">" : "<p>") + Escape(line.Text) + "</p>\n";
     }
-    if (inList) html += "</ul>\n";
+    if (inList) html += details > kOpenEntries ? "</ul></details>\n" : "</ul>\n";
     return html + "</section>\n";
 }
 

@@ -75,6 +75,7 @@ static const char kPageStyle[] =
     // The verdict names folders and SHA-256s, runs of characters without a space that a
     // phone's width cannot hold whole.
     "#verdict p, #verdict li { overflow-wrap: anywhere; }\n"
+    "#verdict p { margin: 0.4em 0; }\n"
     "p.warning { border-left: 4px solid #b35900; padding-left: 0.5em; }\n"
     "div.wide { max-width: 100%; overflow-x: auto; }\n"
     "table { border-collapse: collapse; }\n"
@@ -89,9 +90,11 @@ static const char kPageStyle[] =
     // The change chart: a zero line between two halves, the bars growing away from it.
     "figure.change { margin: 0 0 1.5em 0; max-width: 46em; }\n"
     "table.change { width: 100%; }\n"
-    "table.change td, table.change th { white-space: nowrap; }\n"
-    "table.change th.bars, table.change td.bars { width: 60%; min-width: 8em; }\n"
-    "table.change th.bars { text-align: center; }\n"
+    // Every column as narrow as its text, the bars taking what is left.
+    "table.change td, table.change th { white-space: nowrap; width: 1%; }\n"
+    "table.change th.bars, table.change td.bars { width: auto; min-width: 4em; }\n"
+    "@media (max-width: 600px) { table.change td, table.change th { padding: 0.2em 0.3em; } }\n"
+    "table.change th.bars { text-align: center; white-space: normal; }\n"
     "table.change th.bars span.fewer { float: left; } table.change th.bars span.more { float: right; }\n"
     "div.axis { display: flex; height: 1em; }\n"
     "div.axis div { flex: 1 1 0; display: flex; }\n"

@@ -40,7 +40,8 @@ const refused = [...document.querySelectorAll('table.refused tr')].slice(1).map(
 const movedBoards = [...document.querySelectorAll('table.moved-boards tr.moved-board')].map(row => row.innerText);
 const out = document.createElement('pre');
 out.id = 'measured';
-out.textContent = JSON.stringify({bars, labels, refused, movedBoards,
+const tops = [...document.querySelectorAll('figure.chart')].map(chart => chart.getBoundingClientRect().top);
+out.textContent = JSON.stringify({bars, labels, refused, movedBoards, tops,
   charts: document.querySelectorAll('figure.chart').length,
   pageWidth: document.documentElement.scrollWidth, windowWidth: window.innerWidth,
   empty: document.querySelector('p.empty') ? document.querySelector('p.empty').innerText : ''});
@@ -218,11 +219,20 @@ TEST_F(RenderedReport, MillionsOfPcsReadWell) {
     ASSERT_GT(labels.Size(), 100u);
     ExpectNoLabelsOverlap(labels);
 
-    // Counts, changes and the scale with thousands separators.
+    // Counts and the scale with thousands separators; the changes in the change charts, with
+    // their points.
     std::set<std::string> texts;
     for (const auto& label : labels.GetArray()) texts.insert(label["text"].GetString());
-    for (const char* shown : {"911,269", "1,034,567", "1,500,000", "\xE2\x96\xB2 +10,001", "\xE2\x96\xBC \xE2\x88\x92" "120,000", "\xE2\x96\xB2 +7", "0", "1,000,000"})
-        EXPECT_TRUE(texts.count(shown)) << shown;
+    for (const char* shown : {"911,269", "1,034,567", "1,500,000", "0", "1,000,000"}) EXPECT_TRUE(texts.count(shown)) << shown;
+    for (const char* shown : {"<td>\xE2\x96\xB2 +10,001</td><td>\xE2\x96\xB2 +0.18 pp</td>",
+                              "<td>\xE2\x96\xBC \xE2\x88\x92" "120,000</td><td>\xE2\x96\xBC \xE2\x88\x92" "2.18 pp</td>",
+                              "<td>\xE2\x96\xB2 +7</td><td>\xE2\x96\xB2 +0.00 pp</td>", "<td>0</td><td>0 pp</td>"})
+        EXPECT_NE(html.find(shown), std::string::npos) << shown;
+    // Counts of a million take two rows, so that a tier's charts stand side by side.
+    const rapidjson::Value& tops = measured["tops"];
+    ASSERT_EQ(tops.Size(), 6u);
+    for (rapidjson::SizeType tier = 0; tier < 6; tier += 2)
+        EXPECT_EQ(tops[tier].GetDouble(), tops[tier + 1].GetDouble()) << "tier " << tier / 2;
 
     // Each bar as tall as its count, on one scale for both sets of a tier.
     std::map<std::string, double> tallestCount, tallestBar;
