@@ -303,7 +303,9 @@ std::string TransitionLines(const Transitions& moves) {
 
 // A count of PCs that moved one way, with its glyph; an empty cell for none, so that the moves
 // stand out in a long column.
-std::string Moves(const char* glyph, unsigned long pcs) { return pcs == 0 ? "" : glyph + std::string(" ") + Number(pcs); }
+std::string Moves(const char* glyph, unsigned long pcs) {
+    return "<td class=\"moves\">" + (pcs == 0 ? "" : glyph + std::string(" ") + Number(pcs)) + "</td>";
+}
 
 std::string MovedBoardRow(const Comparison& c, const BoardKey& key, const MovedBoard& board) {
     unsigned long graded = BoardPcsOf(c, key);
@@ -311,9 +313,8 @@ std::string MovedBoardRow(const Comparison& c, const BoardKey& key, const MovedB
     const char *up = "\xE2\x96\xB2", *down = "\xE2\x96\xBC";
     return "<tr class=\"moved-board\" data-board=\"" + BoardLabel(key) + "\"><td class=\"board\">" + BoardLabel(key) +
            "</td><td class=\"name\">" + Escape(board.Name) + "</td><td>" + Number(graded) + "</td><td>" +
-           Number(board.Pcs) + "</td><td>" + Format("%.1f%%", Share(board.Pcs, graded)) + "</td><td>" +
-           Moves(up, dx9.Up) + "</td><td>" + Moves(down, dx9.Down) + "</td><td>" + Moves(up, dx11.Up) + "</td><td>" +
-           Moves(down, dx11.Down) + "</td><td class=\"list\">" + TransitionLines(board.Dx9Transitions) +
+           Number(board.Pcs) + "</td><td>" + Format("%.1f%%", Share(board.Pcs, graded)) + "</td>" + Moves(up, dx9.Up) +
+           Moves(down, dx9.Down) + Moves(up, dx11.Up) + Moves(down, dx11.Down) + "<td class=\"list\">" + TransitionLines(board.Dx9Transitions) +
            "</td><td class=\"list\">" + TransitionLines(board.Dx11Transitions) + "</td></tr>\n";
 }
 

@@ -104,6 +104,7 @@ static const char kPageStyle[] =
     "table.moved, table.refused, table.boards { width: 100%; }\n"
     "td.id, td.meaning, td.message, td.lines, td.name, td.says { text-align: left; overflow-wrap: break-word; }\n"
     "td.list { text-align: left; white-space: nowrap; }\n"
+    "td.moves { white-space: nowrap; }\n"
     "td.id { width: 25%; }\n"
     "td.board { font-family: monospace; white-space: nowrap; }\n"
     "table.moved th, table.refused th, table.boards th, th.meaning { text-align: left; }\n"

@@ -305,7 +305,8 @@ TEST_F(FleetCompare, MovedPcsByBoardOfTheExamples) {
     EXPECT_NE(ReadAll(Folder("page.html"))
                   .find("<tr class=\"moved-board\" data-board=\"10de:05e3\"><td class=\"board\">10de:05e3</td>"
                         "<td class=\"name\">GT200b [GeForce GTX 285]</td><td>1</td><td>1</td><td>100.0%</td>"
-                        "<td>\xE2\x96\xB2 1</td><td></td><td></td><td></td><td class=\"list\">5 &rarr; 7: 1</td>"
+                        "<td class=\"moves\">\xE2\x96\xB2 1</td><td class=\"moves\"></td><td class=\"moves\"></td><td class=\"moves\"></td>"
+                        "<td class=\"list\">5 &rarr; 7: 1</td>"
                         "<td class=\"list\"></td></tr>"),
               std::string::npos);
     Outcome json = Fleet("compare --json " + arguments);
