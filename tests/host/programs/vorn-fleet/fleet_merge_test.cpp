@@ -578,6 +578,41 @@ TEST_F(FleetMerge, AnIdOfEscapedSurrogatesMergesAgainOrIsRefused) {
     }
 }
 
+// On a population like the players', thousands of boards with shares falling steeply, most
+// boards are in some shards only and most moved boards have PCs that did not move: the merged
+// report, CSV, page and text are those of compare over the whole, each board's PCs and share
+// moved among them.
+TEST_F(FleetMerge, ShardsOfAPopulationOnThousandsOfBoardsAddUpToTheWhole) {
+    Outcome population = Shell(Quoted(VORN_POPULATION_PROGRAM) + " --boards /usr/share/misc/pci.ids 20000 7");
+    ASSERT_EQ(population.ExitCode, 0) << population.Err;
+    pcs_ = Lines(population.Out);
+    std::vector<std::string> shards;
+    for (size_t i = 0; i < 4; ++i)
+        shards.push_back(Report("shard" + std::to_string(i) + ".json",
+                                Quoted(Shard("shard" + std::to_string(i) + ".jsonl", i * 5000, (i + 1) * 5000))));
+    WriteAll(Folder("all.jsonl"), population.Out);
+    std::string outputs = " --html " + Quoted(Folder("PAGE.html")) + " --csv " + Quoted(Folder("PAGE.csv"));
+    auto named = [&](const char* name) {
+        std::string named = outputs;
+        for (size_t at; (at = named.find("PAGE")) != std::string::npos;) named.replace(at, 4, name);
+        return named;
+    };
+    Outcome whole = Fleet("compare --json" + Sets() + named("whole") + " " + Quoted(Folder("all.jsonl")));
+    Outcome merged = Fleet("merge --json" + named("merged") + " " + Join(shards));
+    ASSERT_EQ(whole.ExitCode, 0) << whole.Err;
+    ASSERT_EQ(merged.ExitCode, 0) << merged.Err;
+
+    rapidjson::Document report = ParseJson(whole.Out);
+    ASSERT_GE(report["gradedBoards"].Size(), 1500u);
+    ASSERT_GE(report["movedBoards"].Size(), 100u);
+    EXPECT_EQ(WithoutRefusedList(merged.Out), WithoutRefusedList(whole.Out));
+    ExpectCsvOfComparison(ReadAll(Folder("whole.csv")), report);
+    EXPECT_EQ(ReadAll(Folder("merged.csv")), ReadAll(Folder("whole.csv")));
+    EXPECT_EQ(PageWithoutRefusedList(ReadAll(Folder("merged.html"))), PageWithoutRefusedList(ReadAll(Folder("whole.html"))));
+    std::string text = Fleet("merge " + Join(shards)).Out, compared = Fleet("compare" + Sets() + " " + Quoted(Folder("all.jsonl"))).Out;
+    EXPECT_EQ(text.substr(text.find('\n')), compared.substr(compared.find('\n')));
+}
+
 // A board's name in the whole is the one the first shard gives it, whatever the later ones say.
 TEST(MergedBoards, KeepTheNameOfTheFirstShard) {
     Comparison whole;

@@ -93,7 +93,8 @@ TEST_F(RenderedReport, EveryBarIsAsTallAsItsCount) {
     fs::create_directory(Folder("after"));
     WriteAll(Folder("after") / "evalPerformance.ini", "[legacyNV]\n05e3=1\n[8086]\n0416=9\n");
     WriteAll(Folder("after") / "Tolkgameset.ini", "[BV]\n8gmax=3\n");
-    Outcome population = Shell(Quoted(VORN_POPULATION_PROGRAM) + " 300 9 " + Join(Examples()));
+    // PCs on the display boards of the PCI ID database, as many boards as a page must hold.
+    Outcome population = Shell(Quoted(VORN_POPULATION_PROGRAM) + " --boards /usr/share/misc/pci.ids 5000 9");
     ASSERT_EQ(population.ExitCode, 0) << population.Err;
     WriteAll(Folder("pcs.jsonl"), population.Out);
     fs::path page = Folder("report.html");
