@@ -57,16 +57,21 @@ void TransitionList(JsonWriter& json, const char* name,
     json.EndArray();
 }
 
+// A board's PCI vendor and device ID, as merge reads them back.
+void BoardId(JsonWriter& json, const BoardKey& board) {
+    json.Key("vendor");
+    JsonString(json, HexId(board.Vendor));
+    json.Key("device");
+    JsonString(json, HexId(board.Device));
+}
+
 // Every graded board's PCs, by ID: what a board's share moved is of, and what merge adds up.
 void GradedBoardList(JsonWriter& json, const Comparison& c) {
     json.Key("gradedBoards");
     json.StartArray();
     for (const auto& board : c.BoardPcs) {
         json.StartObject();
-        json.Key("vendor");
-        JsonString(json, HexId(board.first.Vendor));
-        json.Key("device");
-        JsonString(json, HexId(board.first.Device));
+        BoardId(json, board.first);
         json.Key("pcs");
         json.Uint64(board.second);
         json.EndObject();
@@ -80,10 +85,7 @@ void MovedBoardList(JsonWriter& json, const Comparison& c) {
     json.StartArray();
     for (const auto& board : MovedBoardsByPcs(c)) {
         json.StartObject();
-        json.Key("vendor");
-        JsonString(json, HexId(board.first.Vendor));
-        json.Key("device");
-        JsonString(json, HexId(board.first.Device));
+        BoardId(json, board.first);
         json.Key("name");
         JsonString(json, board.second->Name);
         json.Key("pcs");

@@ -291,10 +291,11 @@ TEST_F(FleetCompare, MovedPcsByBoardOfTheExamples) {
                             Quoted(std::string(VORN_SOURCE_DIR) + "/examples/pcs");
     Outcome text = Fleet("compare " + arguments);
     ASSERT_EQ(text.ExitCode, 0) << text.Err;
-    EXPECT_NE(text.Out.find("\n\nMoved PCs by board (the first 3 of 3 boards; share: of the board's PCs):\n"
-                            "  board            PCs     moved   share   DX9C up     down   DX11 up     down\n"
-                            "  1002:67df          1         1  100.0%         0        0         0        1\n"
-                            "      DX11 5->3: 1\n"
+    // The head of the table, and its first board, the only one with a DX11 move.
+    const std::string head = "  board            PCs     moved   share   DX9C up     down   DX11 up     down\n"
+                             "  1002:67df          1         1  100.0%         0        0         0        1\n"
+                             "      DX11 5->3: 1\n";
+    EXPECT_NE(text.Out.find("\n\nMoved PCs by board (the first 3 of 3 boards; share: of the board's PCs):\n" + head +
                             "  10de:05e3          1         1  100.0%         1        0         0        0\n"
                             "      GT200b [GeForce GTX 285]\n"
                             "      DX9C 5->7: 1\n"
@@ -311,19 +312,20 @@ TEST_F(FleetCompare, MovedPcsByBoardOfTheExamples) {
               std::string::npos);
     Outcome json = Fleet("compare --json " + arguments);
     std::string out = json.Out;
+    // The report from the field `from` up to the next, `to`.
+    auto section = [&out](const std::string& from, const std::string& to) {
+        size_t at = out.find(from);
+        return at == std::string::npos ? "(no " + from + ")" : out.substr(at, out.find(to, at) - at);
+    };
     // Every graded board, moved or not, with its PCs: one each of the examples.
-    size_t graded = out.find(",\"gradedBoards\":");
-    ASSERT_NE(graded, std::string::npos) << out;
-    EXPECT_EQ(out.substr(graded, out.find(",\"movedBoards\":") - graded),
+    EXPECT_EQ(section(",\"gradedBoards\":", ",\"movedBoards\":"),
               ",\"gradedBoards\":[{\"vendor\":\"0x1002\",\"device\":\"0x6738\",\"pcs\":1},"
               "{\"vendor\":\"0x1002\",\"device\":\"0x67df\",\"pcs\":1},{\"vendor\":\"0x1002\",\"device\":\"0x731f\",\"pcs\":1},"
               "{\"vendor\":\"0x10de\",\"device\":\"0x05e3\",\"pcs\":1},{\"vendor\":\"0x10de\",\"device\":\"0x0605\",\"pcs\":1},"
               "{\"vendor\":\"0x10de\",\"device\":\"0x0dc4\",\"pcs\":1},{\"vendor\":\"0x10de\",\"device\":\"0x1380\",\"pcs\":1},"
               "{\"vendor\":\"0x10de\",\"device\":\"0x13c2\",\"pcs\":1},{\"vendor\":\"0x10de\",\"device\":\"0x1c03\",\"pcs\":1},"
               "{\"vendor\":\"0x1414\",\"device\":\"0x008c\",\"pcs\":1},{\"vendor\":\"0x8086\",\"device\":\"0x0416\",\"pcs\":1}]");
-    size_t at = out.find(",\"movedBoards\":");
-    ASSERT_NE(at, std::string::npos) << out;
-    EXPECT_EQ(out.substr(at, out.find(",\"list\":") - at),
+    EXPECT_EQ(section(",\"movedBoards\":", ",\"list\":"),
               ",\"movedBoards\":["
               "{\"vendor\":\"0x1002\",\"device\":\"0x67df\",\"name\":\"\",\"pcs\":1,"
               "\"transitions\":{\"dx9\":[],\"dx11\":[{\"from\":5,\"to\":3,\"pcs\":1}]}},"
@@ -333,10 +335,7 @@ TEST_F(FleetCompare, MovedPcsByBoardOfTheExamples) {
               "\"transitions\":{\"dx9\":[{\"from\":2,\"to\":6,\"pcs\":1}],\"dx11\":[]}}]");
     // --list 1: the first board of the text; the JSON and the page keep every board.
     Outcome one = Fleet("compare --list 1 " + arguments);
-    EXPECT_NE(one.Out.find("Moved PCs by board (the first 1 of 3 boards; share: of the board's PCs):\n"
-                           "  board            PCs     moved   share   DX9C up     down   DX11 up     down\n"
-                           "  1002:67df          1         1  100.0%         0        0         0        1\n"
-                           "      DX11 5->3: 1\n\n"),
+    EXPECT_NE(one.Out.find("Moved PCs by board (the first 1 of 3 boards; share: of the board's PCs):\n" + head + "\n"),
               std::string::npos)
         << one.Out;
     EXPECT_EQ(ParseJson(Fleet("compare --json --list 1 " + arguments).Out)["movedBoards"].Size(), 3u);
