@@ -327,7 +327,7 @@ std::string MovedBoardsTable(const Comparison& c) {
                        "of the board's PCs.</p>\n";
     html += FoldedTable(boards.size(),
                         "<div class=\"wide\"><table class=\"boards moved-boards\"><thead><tr><th rowspan=\"2\">board</th>"
-                        "<th rowspan=\"2\">name</th><th rowspan=\"2\">PCs</th><th rowspan=\"2\">moved</th>"
+                        "<th rowspan=\"2\">name</th><th rowspan=\"2\">PCs graded</th><th rowspan=\"2\">moved</th>"
                         "<th rowspan=\"2\">share</th><th colspan=\"2\">DX9C</th><th colspan=\"2\">DX11</th>"
                         "<th colspan=\"2\">transitions</th></tr>\n<tr><th>up</th><th>down</th><th>up</th><th>down</th>"
                         "<th>DX9C</th><th>DX11</th></tr></thead>\n",

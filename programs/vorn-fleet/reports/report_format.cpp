@@ -105,6 +105,8 @@ static const char kPageStyle[] =
     "td.id, td.meaning, td.message, td.lines, td.name, td.says { text-align: left; overflow-wrap: break-word; }\n"
     "td.list { text-align: left; white-space: nowrap; }\n"
     "td.moves { white-space: nowrap; }\n"
+    // A route's name is one word joined by hyphens, which a narrow column would break at them.
+    "table.routes td.name { white-space: nowrap; }\n"
     "td.id { width: 25%; }\n"
     "td.board { font-family: monospace; white-space: nowrap; }\n"
     "table.moved th, table.refused th, table.boards th, th.meaning { text-align: left; }\n"
