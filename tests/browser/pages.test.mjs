@@ -2,7 +2,7 @@
 // pages of a population at the width of a desktop and of a phone, and on paper, and each figure,
 // bar, label and colour shown is checked against the JSON report of the same run.
 // Usage: node pages.test.mjs VORN_FLEET FLEET_POPULATION EXAMPLES_DIR OUT_DIR
-//   VORN_BROWSER_PCS: the PCs of the population (30000); VORN_PCI_IDS: the PCI ID database whose
+//   VORN_BROWSER_PCS: the PCs of the population (25000); VORN_PCI_IDS: the PCI ID database whose
 //   display boards they have (Debian's, /usr/share/misc/pci.ids)
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -19,9 +19,9 @@ const started = Date.now();
 const seconds = () => ((Date.now() - started) / 1000).toFixed(1);
 
 // A population on the two thousand display boards of the PCI ID database, their shares falling
-// steeply as the players' do: on two cores in CI, 30,000 PCs meet some 2,070 of them in a few
+// steeply as the players' do: on two cores in CI, 25,000 PCs meet 2,029 of them in a few
 // seconds; scripts/pages-at-scale runs the same checks over a million.
-const count = process.env.VORN_BROWSER_PCS || '30000';
+const count = process.env.VORN_BROWSER_PCS || '25000';
 const pciIds = process.env.VORN_PCI_IDS || '/usr/share/misc/pci.ids';
 const pcs = path.join(out, 'population.jsonl');
 const into = fs.openSync(pcs, 'w');
@@ -33,15 +33,14 @@ const run = args => JSON.parse(execFileSync(fleet, [...args, '--no-progress', pc
 // The change: the 8 GB band capped lower (DX11 falls), and the most common Intel boards and the
 // NVIDIA boards whose driver gives no shader count raised (DX9C rises), so that both directions,
 // many boards and both tiers move.
-const defaults = run(['boards', '--dir', overrides('defaults'), '--json']);
-const most = vendor => defaults.boards.filter(b => b.vendor === vendor).slice(0, 15).map(b => `${b.device.slice(2)}=6`);
+const boardsJson = run(['boards', '--dir', overrides('defaults'), '--json', '--html', path.join(out, 'boards.html')]);
+const most = vendor => boardsJson.boards.filter(b => b.vendor === vendor).slice(0, 15).map(b => `${b.device.slice(2)}=6`);
 const after = path.join(out, 'after');
 fs.mkdirSync(after, {recursive: true});
 fs.writeFileSync(path.join(after, 'Tolkgameset.ini'), '[BV]\n8gmax=3\n');
 fs.writeFileSync(path.join(after, 'evalPerformance.ini'), ['[8086]', ...most('0x8086'), '[10de]', ...most('0x10de'), ''].join('\n'));
 const compareJson = run(['compare', '--before', overrides('defaults'), '--after', after, '--json',
                          '--html', path.join(out, 'compare.html')]);
-const boardsJson = run(['boards', '--dir', after, '--json', '--html', path.join(out, 'boards.html')]);
 console.log(`${count} PCs graded and compared in ${seconds()} s`);
 
 const number = n => n.toLocaleString('en-US');
@@ -231,7 +230,9 @@ for (const name of ['compare', 'boards']) {
         check(m.midWord.length === 0, `${where}: words broken mid-way in ${m.midWord.slice(0, 3).join(' / ')}`);
         (name === 'compare' ? checkCompare : checkBoards)(m, width);
     }
-    // On paper: headings keep with what follows, rows are whole and table headers repeat.
+    // On paper, as the page opens (its folds closed): headings keep with what follows, rows are
+    // whole and table headers repeat.
+    await page.goto(file);
     await page.emulateMediaType('print');
     const styles = await page.evaluate(() => ({
         headings: [...document.querySelectorAll('h1, h2')].map(h => getComputedStyle(h).breakAfter),

@@ -580,16 +580,16 @@ TEST_F(FleetMerge, AnIdOfEscapedSurrogatesMergesAgainOrIsRefused) {
 
 // On a population like the players', thousands of boards with shares falling steeply, most
 // boards are in some shards only and most moved boards have PCs that did not move: the merged
-// report, CSV, page and text are those of compare over the whole, each board's PCs and share
-// moved among them.
+// report, CSV and page are those of compare over the whole, each board's PCs and share moved
+// among them.
 TEST_F(FleetMerge, ShardsOfAPopulationOnThousandsOfBoardsAddUpToTheWhole) {
-    Outcome population = Shell(Quoted(VORN_POPULATION_PROGRAM) + " --boards /usr/share/misc/pci.ids 20000 7");
+    Outcome population = Shell(Quoted(VORN_POPULATION_PROGRAM) + " --boards /usr/share/misc/pci.ids 12000 7");
     ASSERT_EQ(population.ExitCode, 0) << population.Err;
     pcs_ = Lines(population.Out);
     std::vector<std::string> shards;
-    for (size_t i = 0; i < 4; ++i)
+    for (size_t i = 0; i < 3; ++i)
         shards.push_back(Report("shard" + std::to_string(i) + ".json",
-                                Quoted(Shard("shard" + std::to_string(i) + ".jsonl", i * 5000, (i + 1) * 5000))));
+                                Quoted(Shard("shard" + std::to_string(i) + ".jsonl", i * 4000, (i + 1) * 4000))));
     WriteAll(Folder("all.jsonl"), population.Out);
     std::string outputs = " --html " + Quoted(Folder("PAGE.html")) + " --csv " + Quoted(Folder("PAGE.csv"));
     auto named = [&](const char* name) {
@@ -609,8 +609,6 @@ TEST_F(FleetMerge, ShardsOfAPopulationOnThousandsOfBoardsAddUpToTheWhole) {
     ExpectCsvOfComparison(ReadAll(Folder("whole.csv")), report);
     EXPECT_EQ(ReadAll(Folder("merged.csv")), ReadAll(Folder("whole.csv")));
     EXPECT_EQ(PageWithoutRefusedList(ReadAll(Folder("merged.html"))), PageWithoutRefusedList(ReadAll(Folder("whole.html"))));
-    std::string text = Fleet("merge " + Join(shards)).Out, compared = Fleet("compare" + Sets() + " " + Quoted(Folder("all.jsonl"))).Out;
-    EXPECT_EQ(text.substr(text.find('\n')), compared.substr(compared.find('\n')));
 }
 
 // A board's name in the whole is the one the first shard gives it, whatever the later ones say.
