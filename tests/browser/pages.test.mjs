@@ -259,6 +259,8 @@ for (const name of ['compare', 'boards']) {
             check(!headings.includes(last), `${name} printed: page ${i + 1} ends on the heading "${last}"`);
         });
         console.log(`${name}: ${pages.length} printed pages`);
+        // pdftoppm numbers its pictures with as many digits as the PDF has pages: a longer run's stay.
+        for (const old of fs.readdirSync(out).filter(f => f.startsWith(`${name}-printed-`))) fs.rmSync(path.join(out, old));
         execFileSync('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '2', pdf, path.join(out, `${name}-printed`)]);
     } catch (e) {
         if (e.code !== 'ENOENT') throw e;
