@@ -2,6 +2,8 @@
 // pages of a population at the width of a desktop and of a phone, and on paper, and each figure,
 // bar, label and colour shown is checked against the JSON report of the same run.
 // Usage: node pages.test.mjs VORN_FLEET FLEET_POPULATION EXAMPLES_DIR OUT_DIR
+//   VORN_BROWSER_PCS: the PCs of the population (25000); VORN_PCI_IDS: the PCI ID database whose
+//   display boards they have (Debian's, /usr/share/misc/pci.ids)
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -13,17 +15,33 @@ if (!out) { console.error('usage: node pages.test.mjs VORN_FLEET FLEET_POPULATIO
 fs.mkdirSync(out, {recursive: true});
 const failures = [];
 const check = (ok, what) => { if (!ok) failures.push(what); };
+const started = Date.now();
+const seconds = () => ((Date.now() - started) / 1000).toFixed(1);
 
-// A population of a few thousand PCs of every example profile: large enough for every kind of
-// row, quick enough for each run of the tests.
-const profiles = fs.readdirSync(path.join(examples, 'pcs')).filter(f => f.endsWith('.ini')).map(f => path.join(examples, 'pcs', f));
+// A population on the two thousand display boards of the PCI ID database, their shares falling
+// steeply as the players' do: on two cores in CI, 25,000 PCs meet 2,029 of them in a few
+// seconds; scripts/pages-at-scale runs the same checks over a million.
+const count = process.env.VORN_BROWSER_PCS || '25000';
+const pciIds = process.env.VORN_PCI_IDS || '/usr/share/misc/pci.ids';
 const pcs = path.join(out, 'population.jsonl');
-fs.writeFileSync(pcs, execFileSync(population, ['4000', '25', ...profiles], {maxBuffer: 1 << 30}));
+const into = fs.openSync(pcs, 'w');
+execFileSync(population, ['--boards', pciIds, count, '25'], {stdio: ['ignore', into, 'inherit']});
+fs.closeSync(into);
 const overrides = d => path.join(examples, 'overrides', d);
 const run = args => JSON.parse(execFileSync(fleet, [...args, '--no-progress', pcs], {maxBuffer: 1 << 28}).toString());
-const compareJson = run(['compare', '--before', overrides('defaults'), '--after', overrides('lower-8gb-cap'), '--json',
+
+// The change: the 8 GB band capped lower (DX11 falls), and the most common Intel boards and the
+// NVIDIA boards whose driver gives no shader count raised (DX9C rises), so that both directions,
+// many boards and both tiers move.
+const boardsJson = run(['boards', '--dir', overrides('defaults'), '--json', '--html', path.join(out, 'boards.html')]);
+const most = vendor => boardsJson.boards.filter(b => b.vendor === vendor).slice(0, 15).map(b => `${b.device.slice(2)}=6`);
+const after = path.join(out, 'after');
+fs.mkdirSync(after, {recursive: true});
+fs.writeFileSync(path.join(after, 'Tolkgameset.ini'), '[BV]\n8gmax=3\n');
+fs.writeFileSync(path.join(after, 'evalPerformance.ini'), ['[8086]', ...most('0x8086'), '[10de]', ...most('0x10de'), ''].join('\n'));
+const compareJson = run(['compare', '--before', overrides('defaults'), '--after', after, '--json',
                          '--html', path.join(out, 'compare.html')]);
-const boardsJson = run(['boards', '--dir', overrides('lower-8gb-cap'), '--json', '--html', path.join(out, 'boards.html')]);
+console.log(`${count} PCs graded and compared in ${seconds()} s`);
 
 const number = n => n.toLocaleString('en-US');
 const chromium = process.env.VORN_CHROMIUM || ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find(p => fs.existsSync(p)) || 'chromium';
@@ -36,6 +54,8 @@ const browser = await puppeteer.launch({executablePath: chromium, args, userData
 
 // In the page: WCAG's contrast of each text on a coloured cell, from the computed styles.
 function measureInPage() {
+    // The folded rows are measured as a reader who opens them sees them.
+    for (const fold of document.querySelectorAll('details')) fold.open = true;
     const channel = c => { c /= 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
     const rgba = text => { const v = text.match(/[\d.]+/g).map(Number); return {r: v[0], g: v[1], b: v[2], a: v.length > 3 ? v[3] : 1}; };
     const luminance = c => 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
@@ -74,6 +94,15 @@ function measureInPage() {
     const boards = [...document.querySelectorAll('tr.board')].map(row => ({board: row.dataset.board, pcs: row.children[2].textContent,
         charts: [...row.querySelectorAll('svg.levels')].map(svg => ({tier: svg.dataset.tier,
             rects: [...svg.querySelectorAll('rect')].map(r => ({pcs: +r.dataset.pcs, height: r.getBoundingClientRect().height}))}))}));
+    const changes = [...document.querySelectorAll('figure.change')].map(f => ({tier: f.dataset.tier,
+        rows: [...f.querySelectorAll('tr[data-level]')].map(row => {
+            const bar = row.querySelector('span.bar');
+            return {level: row.dataset.level, change: +row.dataset.change, pcs: row.children[2].innerText,
+                    points: row.children[3].innerText, width: bar ? bar.getBoundingClientRect().width : 0,
+                    half: bar ? bar.parentElement.getBoundingClientRect().width - parseFloat(getComputedStyle(bar.parentElement).borderRightWidth) : 0, falls: !!row.querySelector('div.fall span.bar')};
+        })}));
+    const movedBoards = [...document.querySelectorAll('tr.moved-board')].map(row => [...row.children].map(c => c.textContent));
+    const folded = [...document.querySelectorAll('#moved-boards details.more summary')].map(s => s.textContent);
     const midWord = [...document.querySelectorAll('td.name, figcaption, h1, h2, p')].filter(e => {
         // A word broken between lines shows as a line box narrower than the text's words.
         const range = document.createRange(); range.selectNodeContents(e);
@@ -81,7 +110,7 @@ function measureInPage() {
         const words = e.innerText.split(/[\s\-\/]+/).filter(Boolean).length;
         return lines > words;
     }).map(e => e.innerText);
-    return {contrasts, overlaps, bars, counts, heat, keys, boards, midWord, summary: (document.querySelector('#verdict') || document.querySelector('p.summary')).innerText,
+    return {contrasts, overlaps, bars, counts, heat, keys, boards, changes, movedBoards, folded, midWord, summary: (document.querySelector('#verdict') || document.querySelector('p.summary')).innerText,
             pageWidth: document.documentElement.scrollWidth, windowWidth: window.innerWidth};
 }
 
@@ -117,6 +146,46 @@ function checkCompare(m, width) {
             .map(t => `${t.to > t.from ? '\u25B2' : '\u25BC'} ${number(t.pcs)}`).join('|');
         check(shown === `moves-${tier}:${expected}`, `${where}: ${tier} heat map ${shown} is not ${expected}`);
     }
+    // The net change of each level some PCs have, its bar as long as its change on one scale
+    // for the tier, to the left for a loss.
+    const points = (b, a) => a === b ? '0 pp' : `${a > b ? '\u25B2 +' : '\u25BC \u2212'}${(Math.abs(a - b) * 100 / j.pcs).toFixed(2)} pp`;
+    for (const tier of ['dx9', 'dx11', 'return']) {
+        const chart = m.changes.find(c => c.tier === tier);
+        const occurring = Object.keys(j.before[tier]).filter(k => j.before[tier][k] + j.after[tier][k] > 0);
+        check(chart && JSON.stringify(chart.rows.map(r => r.level)) === JSON.stringify(occurring),
+              `${where}: the ${tier} change chart shows levels ${chart && chart.rows.map(r => r.level)}, not ${occurring}`);
+        if (!chart) continue;
+        const largest = Math.max(...occurring.map(k => Math.abs(j.after[tier][k] - j.before[tier][k])));
+        for (const row of chart.rows) {
+            const [b, a] = [j.before[tier][row.level], j.after[tier][row.level]];
+            const shown = a === b ? '0' : `${a > b ? '\u25B2 +' : '\u25BC \u2212'}${number(Math.abs(a - b))}`;
+            check(row.change === a - b && row.pcs === shown, `${where}: ${tier} level ${row.level} changes by ${row.pcs}, not ${a - b}`);
+            check(row.points === points(b, a), `${where}: ${tier} level ${row.level} changes by ${row.points}, not ${points(b, a)}`);
+            check(row.falls === a < b, `${where}: ${tier} level ${row.level}'s bar is on the wrong side`);
+            const expected = largest === 0 ? 0 : row.half * Math.abs(a - b) / largest;
+            check(Math.abs(row.width - expected) < 0.5, `${where}: ${tier} level ${row.level}'s bar is ${row.width} px, not ${expected}`);
+        }
+    }
+    // Every moved board, in the JSON's order, with its board's PCs, up and down, and share moved.
+    const graded = new Map(j.gradedBoards.map(b => [`${b.vendor.slice(2)}:${b.device.slice(2)}`, b.pcs]));
+    check(m.movedBoards.length === j.movedBoards.length, `${where}: ${m.movedBoards.length} moved boards of ${j.movedBoards.length}`);
+    j.movedBoards.forEach((board, i) => {
+        const row = m.movedBoards[i];
+        if (!row) return;
+        const id = `${board.vendor.slice(2)}:${board.device.slice(2)}`;
+        const moves = (tier, up) => board.transitions[tier].filter(t => (t.to > t.from) === up).reduce((n, t) => n + t.pcs, 0);
+        const cell = (glyph, n) => n === 0 ? '' : `${glyph} ${number(n)}`;
+        const expected = [id, board.name, number(graded.get(id)), number(board.pcs),
+                          cell('\u25B2', moves('dx9', true)), cell('\u25BC', moves('dx9', false)),
+                          cell('\u25B2', moves('dx11', true)), cell('\u25BC', moves('dx11', false))];
+        const shown = [...row.slice(0, 4), ...row.slice(5, 9)];
+        check(JSON.stringify(shown) === JSON.stringify(expected), `${where}: moved board ${i} is ${shown}, not ${expected}`);
+        // The share as the page rounds it, to a tenth of a percent.
+        const share = 100 * board.pcs / graded.get(id);
+        check(/^\d+\.\d%$/.test(row[4]) && Math.abs(parseFloat(row[4]) - share) <= 0.05 + 1e-9, `${where}: ${id} moved ${row[4]} of its PCs, not ${share}%`);
+    });
+    const folds = j.movedBoards.length > 50 ? [`The other ${number(j.movedBoards.length - 50)} boards (open to see them)`] : [];
+    check(JSON.stringify(m.folded) === JSON.stringify(folds), `${where}: the moved boards fold ${m.folded}, not ${folds}`);
     const shades = new Set(m.keys);
     check(m.heat.join('').length === 0 || shades.size > 0, `${where}: a heat map without its key`);
 }
@@ -150,6 +219,9 @@ for (const name of ['compare', 'boards']) {
     for (const width of [1300, 390]) {
         await page.setViewport({width, height: 900});
         await page.goto(file);
+        const shot = path.join(out, `${name}-${width}.png`);
+        await page.screenshot({path: shot});
+        shots.push(shot);
         const m = await page.evaluate(measureInPage);
         const where = `${name} at ${width} px`;
         check(m.pageWidth <= m.windowWidth, `${where}: the page is ${m.pageWidth} px wide in a window of ${m.windowWidth}`);
@@ -157,11 +229,10 @@ for (const name of ['compare', 'boards']) {
         for (const c of m.contrasts) check(c.ratio >= 4.5, `${where}: "${c.text}" has a contrast of ${c.ratio.toFixed(2)}`);
         check(m.midWord.length === 0, `${where}: words broken mid-way in ${m.midWord.slice(0, 3).join(' / ')}`);
         (name === 'compare' ? checkCompare : checkBoards)(m, width);
-        const shot = path.join(out, `${name}-${width}.png`);
-        await page.screenshot({path: shot});
-        shots.push(shot);
     }
-    // On paper: headings keep with what follows, rows are whole and table headers repeat.
+    // On paper, as the page opens (its folds closed): headings keep with what follows, rows are
+    // whole and table headers repeat.
+    await page.goto(file);
     await page.emulateMediaType('print');
     const styles = await page.evaluate(() => ({
         headings: [...document.querySelectorAll('h1, h2')].map(h => getComputedStyle(h).breakAfter),
@@ -181,13 +252,15 @@ for (const name of ['compare', 'boards']) {
     const width = await page.evaluate(() => document.documentElement.scrollWidth);
     check(width <= paper, `${name} printed: the page is ${width} px wide on paper ${paper} px wide`);
     try {
-        const text = execFileSync('pdftotext', ['-layout', pdf, '-']).toString();
+        const text = execFileSync('pdftotext', ['-layout', pdf, '-'], {maxBuffer: 1 << 28}).toString();
         const pages = text.split('\f').filter(p => p.trim());
         pages.forEach((p, i) => {
             const last = p.trim().split('\n').pop().trim();
             check(!headings.includes(last), `${name} printed: page ${i + 1} ends on the heading "${last}"`);
         });
         console.log(`${name}: ${pages.length} printed pages`);
+        // pdftoppm numbers its pictures with as many digits as the PDF has pages: a longer run's stay.
+        for (const old of fs.readdirSync(out).filter(f => f.startsWith(`${name}-printed-`))) fs.rmSync(path.join(out, old));
         execFileSync('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '2', pdf, path.join(out, `${name}-printed`)]);
     } catch (e) {
         if (e.code !== 'ENOENT') throw e;
@@ -197,8 +270,13 @@ for (const name of ['compare', 'boards']) {
 }
 await browser.close();
 fs.rmSync(profile, {recursive: true, force: true});
-console.log(`compare: ${compareJson.pcs} PCs, ${compareJson.moved} moved, DX11 ${compareJson.down.dx11} down; ` +
-            `boards: ${boardsJson.boardCount} boards, ${boardsJson.defaults} by default`);
+// Three figures of each page, each checked above against the JSON.
+const top = compareJson.movedBoards[0];
+console.log(`compare: ${number(compareJson.pcs)} PCs graded, ${number(compareJson.moved)} moved, DX11 ${number(compareJson.down.dx11)} down, ` +
+            `${number(compareJson.movedBoards.length)} moved boards of ${number(compareJson.gradedBoards.length)} graded, the first ` +
+            `${top.vendor.slice(2)}:${top.device.slice(2)} with ${number(top.pcs)} moved; ` +
+            `boards: ${number(boardsJson.pcs)} PCs on ${number(boardsJson.boardCount)} boards, ${number(boardsJson.defaults)} by a default`);
+console.log(`done in ${seconds()} s`);
 console.log('screenshots:', shots.join(' '));
 for (const f of failures) console.error('FAILED:', f);
 process.exit(failures.length ? 1 : 0);

@@ -1,7 +1,6 @@
 // The boards as one page in the style of compare's, with nothing from elsewhere: each board's
 // levels are a small inline SVG chart of its own, every count in it and beside it.
 #include <algorithm>
-#include <functional>
 
 #include "reports/boards_reports.h"
 #include "reports/report_format.h"
@@ -10,9 +9,6 @@ namespace {
 
 const int kBarWidth = 7, kBarPitch = 9;
 const int kChartHeight = 30;  // the tallest bar of a board's tier
-// The boards a table shows open; the rest follow folded, so that a page of thousands of boards
-// opens on its largest ones and still holds every board.
-const size_t kOpenRows = 50;
 
 std::string Pixels(double value) { return Format("%.2f", value); }
 
@@ -86,36 +82,17 @@ std::string RouteTable(const char* title, Tier which, const TierTally& tier, uns
 
 typedef std::vector<std::pair<BoardKey, const BoardTally*>> Listed;
 
-// Every board of `boards` as a row of a table opened by `header`: the first kOpenRows open,
-// the others in a fold that says how many it holds.
-std::string FoldedTable(const Listed& boards, const std::string& header,
-                        const std::function<std::string(const BoardKey&, const BoardTally&)>& row) {
-    std::string html = header;
-    for (size_t i = 0; i < boards.size(); ++i) {
-        if (i == kOpenRows)
-            html += "</table></div>\n<details class=\"more\"><summary>The other " + Number(boards.size() - kOpenRows) +
-                    " boards (open to see them)</summary>\n" + header;
-        html += row(boards[i].first, *boards[i].second);
-    }
-    return html + (boards.size() > kOpenRows ? "</table></div></details>\n" : "</table></div>\n");
-}
-
-// "All 12 boards." or "All 2,034 boards: the first 50 here, the other 1,984 folded below them."
-std::string HowManyShown(size_t boards) {
-    if (boards <= kOpenRows) return "All " + Number(boards) + (boards == 1 ? " board." : " boards.");
-    return "All " + Number(boards) + " boards: the first " + Number(kOpenRows) + " here, the other " +
-           Number(boards - kOpenRows) + " folded below them.";
-}
-
 std::string WithoutEntryTable(const BoardsTally& t) {
     Listed boards = BoardsByDefaults(t);
     std::string html = "<section id=\"without-entry\"><h2>Boards without an entry</h2>\n";
     if (boards.empty()) return html + "<p>No PC was graded by a default value.</p></section>\n";
     html += "<p>Boards whose PCs were graded by the default value, by those PCs. " + HowManyShown(boards.size()) + "</p>\n";
-    html += FoldedTable(boards,
+    html += FoldedTable(boards.size(),
                         "<div class=\"wide\"><table class=\"without-entry\"><thead><tr><th>board</th><th>name</th>"
                         "<th>PCs graded by the default</th><th>share</th></tr></thead>\n",
-                        [&t](const BoardKey& key, const BoardTally& board) {
+                        [&t, &boards](size_t i) {
+                            const BoardKey& key = boards[i].first;
+                            const BoardTally& board = *boards[i].second;
                             return "<tr>" + Cell("board", BoardLabel(key)) + Cell("name", Escape(board.Name)) + "<td>" +
                                    Number(board.Defaults) + "</td><td>" + Format("%.1f%%", Share(board.Defaults, t.Pcs)) +
                                    "</td></tr>\n";
@@ -141,12 +118,12 @@ std::string BoardsTable(const BoardsTally& t) {
                        "score (below the graphics score), or both alike. Each board's level chart has a scale of its own: its tallest "
                        "bar is the level most of its PCs have, the count beside it.</p>\n";
     html += FoldedTable(
-        boards,
+        boards.size(),
         "<div class=\"wide\"><table class=\"boards\"><thead><tr><th rowspan=\"2\">board</th><th rowspan=\"2\">name</th><th rowspan=\"2\">PCs</th>"
         "<th rowspan=\"2\">share</th><th colspan=\"2\">DX9C</th><th colspan=\"2\">DX11</th>"
         "<th rowspan=\"2\">entry</th><th colspan=\"2\">limited by</th></tr>\n<tr><th>levels</th><th>routes</th>"
         "<th>levels</th><th>routes</th><th>DX9C</th><th>DX11</th></tr></thead>\n",
-        [&t](const BoardKey& key, const BoardTally& board) { return BoardRow(key, board, t.Pcs); });
+        [&t, &boards](size_t i) { return BoardRow(boards[i].first, *boards[i].second, t.Pcs); });
     return html + "</section>\n";
 }
 

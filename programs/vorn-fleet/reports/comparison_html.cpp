@@ -17,8 +17,11 @@ const int kChartHeight = 200;  // pixels for the top of a tier's scale
 const int kTopMargin = 12;     // room for the top tick's label
 const int kMinBarWidth = 28;
 const int kBarGap = 10;
-const int kLabelRows = 3;  // level, count, change
+const int kLabelRows = 3;  // level, count, the other count when they alternate
 const int kLabelRowHeight = 16;
+// The widest step from bar to bar that keeps a tier's two charts side by side in a desktop
+// window; counts too wide for it take two rows, each level's below its neighbours'.
+const int kMaxSingleRowPitch = 48;
 // A generous width of one character of the 11-pixel labels (a digit of DejaVu Sans is 7.0,
 // a plus or minus 9.2), so that labels sized by it never meet.
 const double kCharWidth = 7.6;
@@ -36,11 +39,16 @@ std::string Pixels(double value) {
     return text;
 }
 
+// A generous width of the thousands separator (3.5 pixels in DejaVu Sans), which a count of
+// millions has two of.
+const double kSeparatorWidth = 4.0;
+
 // Counted in characters, not bytes, so a glyph counts once.
 int LabelWidth(const std::string& label) {
-    size_t characters = 0;
-    for (unsigned char c : label) characters += (c & 0xC0) != 0x80;
-    return (int)std::ceil(kCharWidth * (double)characters);
+    double width = 0;
+    for (unsigned char c : label)
+        if ((c & 0xC0) != 0x80) width += c == ',' ? kSeparatorWidth : kCharWidth;
+    return (int)std::ceil(width);
 }
 
 // The step between the ticks of a scale up to `tallest`: 1, 2 or 5 times a power of ten,
@@ -60,6 +68,8 @@ struct Scale {
     int AxisWidth = 0;                // left of the bars: the ticks' labels
     int Pitch = 0;                    // from one bar to the next
     int BarWidth = 0;
+    bool Alternate = false;           // the counts in two rows
+    int Overhang = 0;                 // how far the last count reaches past its bar's room
 };
 
 template <typename Key>
@@ -71,21 +81,26 @@ Scale ScaleOf(const std::map<Key, unsigned long>& before, const std::map<Key, un
     for (Key key : keys) {
         unsigned long b = CountOf(before, key), a = CountOf(after, key);
         tallest = std::max({tallest, b, a});
-        widest = std::max({widest, LabelWidth(Number(b)), LabelWidth(Number(a)), LabelWidth(Change(b, a))});
+        widest = std::max({widest, LabelWidth(Number(b)), LabelWidth(Number(a))});
     }
     scale.Step = TickStep(std::max(tallest, 1ul));
     scale.Top = (std::max(tallest, 1ul) + scale.Step - 1) / scale.Step * scale.Step;
     scale.AxisWidth = LabelWidth(Number(scale.Top)) + 10;
     scale.Pitch = std::max(kMinBarWidth, widest) + kBarGap;
+    if (scale.Pitch > kMaxSingleRowPitch) {
+        // Labels of the same row stand two bars apart.
+        scale.Alternate = true;
+        scale.Pitch = std::max(kMinBarWidth + kBarGap, (widest + kBarGap + 1) / 2);
+        scale.Overhang = std::max(0, (widest - scale.Pitch) / 2 + 1);
+    }
     scale.BarWidth = scale.Pitch - kBarGap;
     return scale;
 }
 
 template <typename Key>
 std::string BarChart(const char* tier, const char* set, const std::string& caption, const Scale& scale,
-                     const std::map<Key, unsigned long>& counts, const std::map<Key, unsigned long>* before,
-                     const std::vector<Key>& keys, unsigned long total) {
-    int width = scale.AxisWidth + (int)keys.size() * scale.Pitch + kBarGap;
+                     const std::map<Key, unsigned long>& counts, const std::vector<Key>& keys, unsigned long total) {
+    int width = scale.AxisWidth + (int)keys.size() * scale.Pitch + kBarGap + scale.Overhang;
     int base = kTopMargin + kChartHeight;
     int height = base + kLabelRows * kLabelRowHeight + 4;
     std::string svg = "<figure class=\"chart\" data-tier=\"" + std::string(tier) + "\" data-set=\"" + set +
@@ -99,7 +114,8 @@ std::string BarChart(const char* tier, const char* set, const std::string& capti
                std::to_string(scale.AxisWidth - 4) + "\" y=\"" + Pixels(y + 4) + "\">" + Number(tick) + "</text>\n";
     }
     int x = scale.AxisWidth + kBarGap / 2;
-    for (Key key : keys) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+        Key key = keys[i];
         unsigned long count = CountOf(counts, key);
         double height = (double)count * kChartHeight / (double)scale.Top;
         char share[32];
@@ -111,18 +127,54 @@ std::string BarChart(const char* tier, const char* set, const std::string& capti
                std::to_string(key) + ": " + Number(count) + " PCs (" + share + ")</title></rect>\n";
         svg += "<text class=\"level\" x=\"" + middle + "\" y=\"" + std::to_string(base + 14) + "\">" +
                std::to_string(key) + "</text>";
-        svg += "<text class=\"count\" x=\"" + middle + "\" y=\"" + std::to_string(base + 14 + kLabelRowHeight) + "\">" +
-               Number(count) + "</text>";
-        if (before) {
-            unsigned long was = CountOf(*before, key);
-            const char* direction = count > was ? "up" : count < was ? "down" : "same";
-            svg += "<text class=\"change " + std::string(direction) + "\" x=\"" + middle + "\" y=\"" +
-                   std::to_string(base + 14 + 2 * kLabelRowHeight) + "\">" + Change(was, count) + "</text>";
-        }
+        int row = scale.Alternate && i % 2 == 1 ? 2 : 1;
+        svg += "<text class=\"count\" x=\"" + middle + "\" y=\"" + std::to_string(base + 14 + row * kLabelRowHeight) +
+               "\">" + Number(count) + "</text>";
         svg += "\n";
         x += scale.Pitch;
     }
     return svg + "</svg></figure>\n";
+}
+
+// "▲ +0.12 pp", "▼ −0.03 pp", "0 pp": how much the level's share of all PCs changed.
+std::string PointsChange(unsigned long before, unsigned long after, unsigned long total) {
+    double points = Share(after, total) - Share(before, total);
+    if (after == before) return "0 pp";
+    return (after > before ? "\xE2\x96\xB2 +" : "\xE2\x96\xBC \xE2\x88\x92") + Format("%.2f pp", std::fabs(points));
+}
+
+// The net change at each level some PCs have before or after, as bars from a zero line: to the
+// left, orange with ▼, a level that loses PCs; to the right, blue with ▲, one that gains them;
+// the longest bar the largest change. A table of rows rather than a drawing, so that on a phone
+// its text keeps its size and only the bars narrow.
+template <typename Key>
+std::string ChangeChart(const char* tier, const char* what, const std::map<Key, unsigned long>& before,
+                        const std::map<Key, unsigned long>& after, const std::vector<Key>& keys, unsigned long total) {
+    std::vector<Key> shown;
+    unsigned long most = 0;
+    for (Key key : keys) {
+        unsigned long b = CountOf(before, key), a = CountOf(after, key);
+        if (b == 0 && a == 0) continue;
+        shown.push_back(key);
+        most = std::max(most, a > b ? a - b : b - a);
+    }
+    std::string html = "<figure class=\"change\" data-tier=\"" + std::string(tier) + "\"><figcaption>Net change at each " +
+                       what + ", after less before</figcaption>\n<div class=\"wide\"><table class=\"change\"><thead><tr><th>" +
+                       what + "</th><th class=\"bars\"><span class=\"fewer\">\xE2\x96\xBC fewer</span> "
+                       "<span class=\"more\">more \xE2\x96\xB2</span></th><th>PCs</th><th>points</th></tr></thead>\n";
+    for (Key key : shown) {
+        unsigned long b = CountOf(before, key), a = CountOf(after, key);
+        unsigned long change = a > b ? a - b : b - a;
+        std::string bar = "<span class=\"bar\" style=\"width:" + Format("%.3f", most == 0 ? 0.0 : 100.0 * change / most) + "%\"></span>";
+        html += "<tr data-level=\"" + std::to_string(key) + "\" data-change=\"" + std::to_string((long long)a - (long long)b) +
+                "\"><td>" + std::to_string(key) + "</td><td class=\"bars\"><div class=\"axis\"><div class=\"fall\">" +
+                (a < b ? bar : "") + "</div><div class=\"rise\">" + (a > b ? bar : "") + "</div></div></td><td>" +
+                Change(b, a) + "</td><td>" + PointsChange(b, a, total) + "</td></tr>\n";
+    }
+    std::string scale = most == 0 ? "No PC changes its " + std::string(what) + "."
+                                  : "The longest bar is " + PcCount(Number(most), most) + "; points are of all " +
+                                        PcCount(Number(total), total) + ".";
+    return html + "</table></div><p class=\"legend\">" + scale + "</p></figure>\n";
 }
 
 template <typename Key>
@@ -130,11 +182,12 @@ std::string TierSection(const char* tier, const char* title, const std::map<Key,
                         const std::map<Key, unsigned long>& after, const std::vector<Key>& keys,
                         const std::string& beforeName, const std::string& afterName, unsigned long total) {
     Scale scale = ScaleOf(before, after, keys);
+    const char* what = std::string(tier) == "return" ? "return code" : "level";
     return "<section class=\"tier\" id=\"tier-" + std::string(tier) + "\"><h2>" + title + "</h2>\n" +
-           "<p class=\"legend\">PCs at each " + (std::string(tier) == "return" ? "return code" : "level") +
-           "; under the after chart, the change from before.</p><div class=\"pair\">\n" +
-           BarChart<Key>(tier, "before", "Before: " + beforeName, scale, before, nullptr, keys, total) +
-           BarChart(tier, "after", "After: " + afterName, scale, after, &before, keys, total) + "</div></section>\n";
+           ChangeChart(tier, what, before, after, keys, total) + "<p class=\"legend\">PCs at each " + what +
+           ", the two sets on one scale.</p><div class=\"pair\">\n" +
+           BarChart(tier, "before", "Before: " + beforeName, scale, before, keys, total) +
+           BarChart(tier, "after", "After: " + afterName, scale, after, keys, total) + "</div></section>\n";
 }
 
 const char* MeaningOfReturn(int code) {
@@ -248,23 +301,38 @@ std::string TransitionLines(const Transitions& moves) {
     return lines;
 }
 
+// A count of PCs that moved one way, with its glyph; an empty cell for none, so that the moves
+// stand out in a long column.
+std::string Moves(const char* glyph, unsigned long pcs) {
+    return "<td class=\"moves\">" + (pcs == 0 ? "" : glyph + std::string(" ") + Number(pcs)) + "</td>";
+}
+
+std::string MovedBoardRow(const Comparison& c, const BoardKey& key, const MovedBoard& board) {
+    unsigned long graded = BoardPcsOf(c, key);
+    UpDownPcs dx9 = UpAndDown(board.Dx9Transitions), dx11 = UpAndDown(board.Dx11Transitions);
+    const char *up = "\xE2\x96\xB2", *down = "\xE2\x96\xBC";
+    return "<tr class=\"moved-board\" data-board=\"" + BoardLabel(key) + "\"><td class=\"board\">" + BoardLabel(key) +
+           "</td><td class=\"name\">" + Escape(board.Name) + "</td><td>" + Number(graded) + "</td><td>" +
+           Number(board.Pcs) + "</td><td>" + Format("%.1f%%", Share(board.Pcs, graded)) + "</td>" + Moves(up, dx9.Up) +
+           Moves(down, dx9.Down) + Moves(up, dx11.Up) + Moves(down, dx11.Down) + "<td class=\"list\">" + TransitionLines(board.Dx9Transitions) +
+           "</td><td class=\"list\">" + TransitionLines(board.Dx11Transitions) + "</td></tr>\n";
+}
+
+// Every moved board, the most moved first.
 std::string MovedBoardsTable(const Comparison& c) {
     if (c.MovedBoards.empty()) return "";
     std::vector<std::pair<BoardKey, const MovedBoard*>> boards = MovedBoardsByPcs(c);
-    size_t listed = std::min(boards.size(), c.ListLimit);
-    std::string html = "<section id=\"moved-boards\"><h2>Moved PCs by board</h2>\n<p>" +
-                       FirstOf(listed, boards.size()) + " Boards by the PCI vendor and device ID of display adapter 0.</p>\n";
-    if (listed == 0) return html + "</section>\n";
-    html += "<div class=\"wide\"><table class=\"boards moved-boards\"><thead><tr><th>board</th><th>name</th>"
-            "<th>PCs moved</th><th>DX9C</th><th>DX11</th></tr></thead>\n";
-    for (size_t i = 0; i < listed; ++i) {
-        const MovedBoard& board = *boards[i].second;
-        html += "<tr><td class=\"board\">" + BoardLabel(boards[i].first) + "</td><td class=\"name\">" +
-                Escape(board.Name) + "</td><td>" + Number(board.Pcs) + "</td><td class=\"list\">" +
-                TransitionLines(board.Dx9Transitions) + "</td><td class=\"list\">" +
-                TransitionLines(board.Dx11Transitions) + "</td></tr>\n";
-    }
-    return html + "</table></div></section>\n";
+    std::string html = "<section id=\"moved-boards\"><h2>Moved PCs by board</h2>\n<p>" + HowManyShown(boards.size()) +
+                       " Boards by the PCI vendor and device ID of display adapter 0, by their moved PCs; the share is "
+                       "of the board's PCs.</p>\n";
+    html += FoldedTable(boards.size(),
+                        "<div class=\"wide\"><table class=\"boards moved-boards\"><thead><tr><th rowspan=\"2\">board</th>"
+                        "<th rowspan=\"2\">name</th><th rowspan=\"2\">PCs graded</th><th rowspan=\"2\">moved</th>"
+                        "<th rowspan=\"2\">share</th><th colspan=\"2\">DX9C</th><th colspan=\"2\">DX11</th>"
+                        "<th colspan=\"2\">transitions</th></tr>\n<tr><th>up</th><th>down</th><th>up</th><th>down</th>"
+                        "<th>DX9C</th><th>DX11</th></tr></thead>\n",
+                        [&c, &boards](size_t i) { return MovedBoardRow(c, boards[i].first, *boards[i].second); });
+    return html + "</section>\n";
 }
 
 std::string RefusedTable(const Comparison& c) {
@@ -291,22 +359,31 @@ std::vector<unsigned> LevelsUpTo(unsigned count) {
     return levels;
 }
 
+// The differing entries the verdict shows open; a change of many entries folds the rest, so that
+// the charts still start on the first screen.
+const size_t kOpenEntries = 5;
+
 // The verdict's sentences, a warning marked as one, the differing entries as a list.
 std::string VerdictSection(const Comparison& c) {
     std::string html = "<section id=\"verdict\"><h2>Verdict</h2>\n";
     bool inList = false;
+    size_t details = 0, listed = 0;
     std::vector<VerdictLine> lines = Verdict(c);
+    for (const VerdictLine& line : lines) details += line.Detail;
     for (size_t i = 0; i < lines.size(); ++i) {
         const VerdictLine& line = lines[i];
         if (line.Detail && !inList) html += "<ul class=\"differing-entries\">\n";
-        if (!line.Detail && inList) html += "</ul>\n";
+        if (!line.Detail && inList) html += details > kOpenEntries ? "</ul></details>\n" : "</ul>\n";
         inList = line.Detail;
+        if (line.Detail && listed++ == kOpenEntries && details > kOpenEntries)
+            html += "</ul>\n<details class=\"more\"><summary>The other " + Number(details - kOpenEntries) +
+                    " entries (open to see them)</summary><ul class=\"differing-entries\">\n";
         if (line.Detail) html += "<li>" + Escape(line.Text) + "</li>\n";
         else if (line.Warning) html += "<p class=\"warning\" role=\"alert\"><strong>" + Escape(line.Text) + "</strong></p>\n";
         // The input is what a merged page and its compare differ by.
         else html += (i == 0 ? "<p class=\"input\">" : "<p>") + Escape(line.Text) + "</p>\n";
     }
-    if (inList) html += "</ul>\n";
+    if (inList) html += details > kOpenEntries ? "</ul></details>\n" : "</ul>\n";
     return html + "</section>\n";
 }
 

@@ -57,16 +57,35 @@ void TransitionList(JsonWriter& json, const char* name,
     json.EndArray();
 }
 
+// A board's PCI vendor and device ID, as merge reads them back.
+void BoardId(JsonWriter& json, const BoardKey& board) {
+    json.Key("vendor");
+    JsonString(json, HexId(board.Vendor));
+    json.Key("device");
+    JsonString(json, HexId(board.Device));
+}
+
+// Every graded board's PCs, by ID: what a board's share moved is of, and what merge adds up.
+void GradedBoardList(JsonWriter& json, const Comparison& c) {
+    json.Key("gradedBoards");
+    json.StartArray();
+    for (const auto& board : c.BoardPcs) {
+        json.StartObject();
+        BoardId(json, board.first);
+        json.Key("pcs");
+        json.Uint64(board.second);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
 // Every moved board, by PCs, then by ID.
 void MovedBoardList(JsonWriter& json, const Comparison& c) {
     json.Key("movedBoards");
     json.StartArray();
     for (const auto& board : MovedBoardsByPcs(c)) {
         json.StartObject();
-        json.Key("vendor");
-        JsonString(json, HexId(board.first.Vendor));
-        json.Key("device");
-        JsonString(json, HexId(board.first.Device));
+        BoardId(json, board.first);
         json.Key("name");
         JsonString(json, board.second->Name);
         json.Key("pcs");
@@ -157,6 +176,7 @@ std::string ComparisonJson(const Comparison& c) {
     TransitionList(json, "dx9", c.Dx9Transitions);
     TransitionList(json, "dx11", c.Dx11Transitions);
     json.EndObject();
+    GradedBoardList(json, c);
     MovedBoardList(json, c);
     json.Key("list");
     json.Uint64(c.ListLimit);

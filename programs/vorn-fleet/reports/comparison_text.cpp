@@ -58,16 +58,25 @@ std::string TransitionItems(const char* tier, const Transitions& moves, const st
     return text + line + "\n";
 }
 
+// A row a board: its PCs, those moved and their share of the board, up and down in each tier;
+// under it its name and transitions.
 std::string MovedBoardsText(const Comparison& c) {
     if (c.MovedBoards.empty()) return "";
     std::vector<std::pair<BoardKey, const MovedBoard*>> boards = MovedBoardsByPcs(c);
     size_t listed = std::min(boards.size(), c.ListLimit);
-    std::string text = Format("\nMoved PCs by board (the first %zu of %zu boards):\n", listed, boards.size());
+    std::string text = Format("\nMoved PCs by board (the first %zu of %zu boards; share: of the board's PCs):\n",
+                              listed, boards.size());
+    const char* const kRow = "  %-10s %9s %9s %7s  %8s %8s  %8s %8s\n";
+    if (listed > 0) text += Format(kRow, "board", "PCs", "moved", "share", "DX9C up", "down", "DX11 up", "down");
     for (size_t i = 0; i < listed; ++i) {
         const MovedBoard& board = *boards[i].second;
-        bool one = board.Pcs == 1;
-        text += Format("  %s %10lu %s", BoardLabel(boards[i].first).c_str(), board.Pcs, one ? "PC" : "PCs") +
-                (board.Name.empty() ? "" : (one ? "   " : "  ") + ShortName(board.Name, 50)) + "\n";
+        unsigned long graded = BoardPcsOf(c, boards[i].first);
+        UpDownPcs dx9 = UpAndDown(board.Dx9Transitions), dx11 = UpAndDown(board.Dx11Transitions);
+        text += Format(kRow, BoardLabel(boards[i].first).c_str(), std::to_string(graded).c_str(),
+                       std::to_string(board.Pcs).c_str(), Format("%.1f%%", Share(board.Pcs, graded)).c_str(),
+                       std::to_string(dx9.Up).c_str(), std::to_string(dx9.Down).c_str(),
+                       std::to_string(dx11.Up).c_str(), std::to_string(dx11.Down).c_str());
+        if (!board.Name.empty()) text += "      " + ShortName(board.Name, 72) + "\n";
         if (!board.Dx9Transitions.empty()) text += TransitionItems("DX9C", board.Dx9Transitions, "      ");
         if (!board.Dx11Transitions.empty()) text += TransitionItems("DX11", board.Dx11Transitions, "      ");
     }

@@ -33,13 +33,6 @@ std::string TierSentence(const char* tier, unsigned long up, unsigned long down,
     return std::string(tier) + ": " + WithShare(up, pcs) + " up, " + WithShare(down, pcs) + " down.";
 }
 
-unsigned long Down(const Transitions& moves) {
-    unsigned long down = 0;
-    for (const auto& move : moves)
-        if (move.first.second < move.first.first) down += move.second;
-    return down;
-}
-
 std::string DownBoardsSentence(const Comparison& c) {
     struct Board {
         std::string Label;
@@ -47,7 +40,8 @@ std::string DownBoardsSentence(const Comparison& c) {
     };
     std::vector<Board> boards;
     for (const auto& board : MovedBoardsByPcs(c)) {
-        Board down{BoardLabel(board.first), Down(board.second->Dx9Transitions), Down(board.second->Dx11Transitions)};
+        Board down{BoardLabel(board.first), UpAndDown(board.second->Dx9Transitions).Down,
+                   UpAndDown(board.second->Dx11Transitions).Down};
         if (!board.second->Name.empty()) down.Label += " " + ShortName(board.second->Name, 50);
         if (down.Dx9 + down.Dx11 > 0) boards.push_back(down);
     }

@@ -75,6 +75,7 @@ static const char kPageStyle[] =
     // The verdict names folders and SHA-256s, runs of characters without a space that a
     // phone's width cannot hold whole.
     "#verdict p, #verdict li { overflow-wrap: anywhere; }\n"
+    "#verdict p { margin: 0.4em 0; }\n"
     "p.warning { border-left: 4px solid #b35900; padding-left: 0.5em; }\n"
     "div.wide { max-width: 100%; overflow-x: auto; }\n"
     "table { border-collapse: collapse; }\n"
@@ -86,9 +87,26 @@ static const char kPageStyle[] =
     "td.fall1 { background: #fde3c8; } td.fall2 { background: #fdbb84; } td.fall3 { background: #f08c3c; }\n"
     "td.fall4 { background: #a63f03; color: #fff; } td.fall5 { background: #5a2200; color: #fff; }\n"
     "table.key td { min-width: 2em; }\n"
+    // The change chart: a zero line between two halves, the bars growing away from it.
+    "figure.change { margin: 0 0 1.5em 0; max-width: 46em; }\n"
+    "table.change { width: 100%; }\n"
+    // Every column as narrow as its text, the bars taking what is left.
+    "table.change td, table.change th { white-space: nowrap; width: 1%; }\n"
+    "table.change th.bars, table.change td.bars { width: auto; min-width: 4em; }\n"
+    "@media (max-width: 600px) { table.change td, table.change th { padding: 0.2em 0.3em; } }\n"
+    "table.change th.bars { text-align: center; white-space: normal; }\n"
+    "table.change th.bars span.fewer { float: left; } table.change th.bars span.more { float: right; }\n"
+    "div.axis { display: flex; height: 1em; }\n"
+    "div.axis div { flex: 1 1 0; display: flex; }\n"
+    "div.axis div.fall { justify-content: flex-end; border-right: 1px solid #333; }\n"
+    "span.bar { display: block; height: 100%; print-color-adjust: exact; -webkit-print-color-adjust: exact; }\n"
+    "div.fall span.bar { background: #a63f03; } div.rise span.bar { background: #2b6cb0; }\n"
     "table.moved, table.refused, table.boards { width: 100%; }\n"
     "td.id, td.meaning, td.message, td.lines, td.name, td.says { text-align: left; overflow-wrap: break-word; }\n"
     "td.list { text-align: left; white-space: nowrap; }\n"
+    "td.moves { white-space: nowrap; }\n"
+    // A route's name is one word joined by hyphens, which a narrow column would break at them.
+    "table.routes td.name { white-space: nowrap; }\n"
     "td.id { width: 25%; }\n"
     "td.board { font-family: monospace; white-space: nowrap; }\n"
     "table.moved th, table.refused th, table.boards th, th.meaning { text-align: left; }\n"
@@ -101,7 +119,7 @@ static const char kPageStyle[] =
     "@media print {\n"
     "  body { margin: 0; }\n"
     "  h1, h2, figcaption, p.legend, details.more summary { break-after: avoid; }\n"
-    "  tr, figure.chart, table.key { break-inside: avoid; }\n"
+    "  tr, figure.chart, figure.change, table.key { break-inside: avoid; }\n"
     "  thead { display: table-header-group; }\n"
     "  div.wide { overflow: visible; }\n"
     "  table { font-size: 9pt; } table.boards { font-size: 7.5pt; }\n"
@@ -117,3 +135,20 @@ std::string PageHead(const std::string& title) {
 }
 
 std::string Wide(const std::string& table) { return "<div class=\"wide\">" + table + "</div>\n"; }
+
+std::string FoldedTable(size_t rows, const std::string& header, const std::function<std::string(size_t)>& row) {
+    std::string html = header;
+    for (size_t i = 0; i < rows; ++i) {
+        if (i == kOpenRows)
+            html += "</table></div>\n<details class=\"more\"><summary>The other " + Number(rows - kOpenRows) +
+                    " boards (open to see them)</summary>\n" + header;
+        html += row(i);
+    }
+    return html + (rows > kOpenRows ? "</table></div></details>\n" : "</table></div>\n");
+}
+
+std::string HowManyShown(size_t boards) {
+    if (boards <= kOpenRows) return "All " + Number(boards) + (boards == 1 ? " board." : " boards.");
+    return "All " + Number(boards) + " boards: the first " + Number(kOpenRows) + " here, the other " +
+           Number(boards - kOpenRows) + " folded below them.";
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // printf into a string (at most 511 bytes).
@@ -29,3 +30,15 @@ std::string PageHead(const std::string& title);
 
 // `table` in a box of its own that scrolls sideways when the table is wider than the window.
 std::string Wide(const std::string& table);
+
+// The boards a page's table shows open; the rest follow folded, so that a page of thousands of
+// boards opens on its largest ones and still holds every board.
+const size_t kOpenRows = 50;
+
+// `rows` rows of a table opened by `header` (its box, the table and its head): the first
+// kOpenRows open, the others in a fold that says how many it holds, under the same head.
+std::string FoldedTable(size_t rows, const std::string& header, const std::function<std::string(size_t)>& row);
+
+// What FoldedTable shows of `boards` boards: "All 12 boards." or "All 2,034 boards: the first 50
+// here, the other 1,984 folded below them."
+std::string HowManyShown(size_t boards);

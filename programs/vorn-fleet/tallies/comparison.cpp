@@ -37,16 +37,19 @@ bool AddDistribution(Distribution& sum, const Distribution& part) {
     return AddCounts(sum.Return, part.Return) && AddCounts(sum.Dx9, part.Dx9) && AddCounts(sum.Dx11, part.Dx11);
 }
 
-bool AddMovedBoards(std::map<BoardKey, MovedBoard>& sum, const std::map<BoardKey, MovedBoard>& part, std::string* why) {
-    for (const auto& board : part) {
-        auto found = sum.find(board.first);
-        if (found == sum.end()) {
-            if (sum.size() >= kMaxBoards)
-                return (*why = "more boards with moved PCs in all than a report holds (" + std::to_string(kMaxBoards) + ")",
-                        false);
-            found = sum.emplace(board.first, MovedBoard()).first;
+// The moved boards are among the graded ones, so only the graded boards can pass kMaxBoards.
+bool AddBoards(Comparison& whole, const Comparison& part, std::string* why) {
+    for (const auto& board : part.BoardPcs) {
+        auto found = whole.BoardPcs.find(board.first);
+        if (found == whole.BoardPcs.end()) {
+            if (whole.BoardPcs.size() >= kMaxBoards)
+                return (*why = "more boards in all than a report holds (" + std::to_string(kMaxBoards) + ")", false);
+            found = whole.BoardPcs.emplace(board.first, 0).first;
         }
-        MovedBoard& into = found->second;
+        if (!Add(found->second, board.second)) return (*why = "more PCs in all than a report can count", false);
+    }
+    for (const auto& board : part.MovedBoards) {
+        MovedBoard& into = whole.MovedBoards[board.first];
         if (into.Name.empty()) into.Name = board.second.Name;
         if (!Add(into.Pcs, board.second.Pcs) || !AddCounts(into.Dx9Transitions, board.second.Dx9Transitions) ||
             !AddCounts(into.Dx11Transitions, board.second.Dx11Transitions))
@@ -69,7 +72,7 @@ bool AddComparison(Comparison& whole, const Comparison& part, std::string* why) 
                 AddDistribution(whole.After, part.After) && AddCounts(whole.Dx9Transitions, part.Dx9Transitions) &&
                 AddCounts(whole.Dx11Transitions, part.Dx11Transitions);
     if (!fits) *why = "more PCs in all than a report can count";
-    else fits = AddMovedBoards(whole.MovedBoards, part.MovedBoards, why);
+    else fits = AddBoards(whole, part, why);
     for (const MovedPc& pc : part.FirstMoved) {
         if (whole.FirstMoved.size() >= whole.ListLimit) break;
         whole.FirstMoved.push_back(pc);
@@ -83,12 +86,12 @@ bool AddComparison(Comparison& whole, const Comparison& part, std::string* why) 
 
 bool CountPc(Comparison& comparison, const Levels& before, const Levels& after, const BoardKey& board,
              unsigned long pcs) {
-    bool moved = !(before == after);
-    auto movedBoard = comparison.MovedBoards.find(board);
-    if (moved && movedBoard == comparison.MovedBoards.end()) {
-        if (comparison.MovedBoards.size() >= kMaxBoards) return false;
-        movedBoard = comparison.MovedBoards.emplace(board, MovedBoard()).first;
+    auto graded = comparison.BoardPcs.find(board);
+    if (graded == comparison.BoardPcs.end()) {
+        if (comparison.BoardPcs.size() >= kMaxBoards) return false;
+        graded = comparison.BoardPcs.emplace(board, 0).first;
     }
+    graded->second += pcs;
     comparison.Pcs += pcs;
     Count(comparison.Before, before, pcs);
     Count(comparison.After, after, pcs);
@@ -96,13 +99,24 @@ bool CountPc(Comparison& comparison, const Levels& before, const Levels& after, 
     if (before.Dx11 != after.Dx11) (after.Dx11 > before.Dx11 ? comparison.Dx11Up : comparison.Dx11Down) += pcs;
     CountMove(comparison.Dx9Transitions, before.Dx9, after.Dx9, pcs);
     CountMove(comparison.Dx11Transitions, before.Dx11, after.Dx11, pcs);
-    if (!moved) return true;
+    if (before == after) return true;
     comparison.Moved += pcs;
-    MovedBoard& of = movedBoard->second;
+    MovedBoard& of = comparison.MovedBoards[board];
     of.Pcs += pcs;
     CountMove(of.Dx9Transitions, before.Dx9, after.Dx9, pcs);
     CountMove(of.Dx11Transitions, before.Dx11, after.Dx11, pcs);
     return true;
+}
+
+UpDownPcs UpAndDown(const Transitions& moves) {
+    UpDownPcs pcs;
+    for (const auto& move : moves) (move.first.second > move.first.first ? pcs.Up : pcs.Down) += move.second;
+    return pcs;
+}
+
+unsigned long BoardPcsOf(const Comparison& comparison, const BoardKey& board) {
+    auto found = comparison.BoardPcs.find(board);
+    return found == comparison.BoardPcs.end() ? 0 : found->second;
 }
 
 std::vector<std::pair<BoardKey, const MovedBoard*>> MovedBoardsByPcs(const Comparison& comparison) {

@@ -97,7 +97,10 @@ struct Comparison {
     unsigned long Dx9Up = 0, Dx9Down = 0, Dx11Up = 0, Dx11Down = 0;
     Distribution Before, After;
     Transitions Dx9Transitions, Dx11Transitions;
-    // Every board with moved PCs (at most kMaxBoards); what moved of each.
+    // Every graded board's PCs (at most kMaxBoards boards), so that a board's share moved reads
+    // the same in a merged report as in one compare over the whole.
+    std::map<BoardKey, unsigned long> BoardPcs;
+    // Every board with moved PCs, each one of BoardPcs; what moved of each.
     std::map<BoardKey, MovedBoard> MovedBoards;
     size_t ListLimit = 20;            // compare's and merge's --list
     std::vector<MovedPc> FirstMoved;  // in input order, at most ListLimit
@@ -106,7 +109,7 @@ struct Comparison {
 };
 
 // Counts a PC of `board` in (or `pcs` alike, for a tally kept by kinds of PC); false, counting
-// nothing, when it moved and its board would be one past kMaxBoards.
+// nothing, when its board would be one past kMaxBoards.
 bool CountPc(Comparison& comparison, const Levels& before, const Levels& after, const BoardKey& board = BoardKey(),
              unsigned long pcs = 1);
 
@@ -115,6 +118,15 @@ bool CountPc(Comparison& comparison, const Levels& before, const Levels& after, 
 // `whole` lists fewer than its ListLimit. False with `why` set when a count would pass what it
 // can hold, or the boards kMaxBoards; `whole` is then partly added to.
 bool AddComparison(Comparison& whole, const Comparison& part, std::string* why);
+
+// The PCs of a tier's transitions that went up, and those that went down.
+struct UpDownPcs {
+    unsigned long Up = 0, Down = 0;
+};
+UpDownPcs UpAndDown(const Transitions& moves);
+
+// The PCs graded on `board`: 0 for a board the comparison did not meet.
+unsigned long BoardPcsOf(const Comparison& comparison, const BoardKey& board);
 
 // The moved boards by PCs, most first, then by ID.
 std::vector<std::pair<BoardKey, const MovedBoard*>> MovedBoardsByPcs(const Comparison& comparison);

@@ -347,8 +347,35 @@ bool ReadMovedBoard(ReportReading& r, const Value& value, const std::string& pat
     return true;
 }
 
-// Every moved board, in the order compare writes them, adding up to the report's moved PCs and,
-// tier by tier, to its transitions.
+// Every graded board once, by ID as compare writes them, their PCs adding up to the report's.
+bool ReadGradedBoards(ReportReading& r, const Value& value, Comparison* c) {
+    const std::string path = "gradedBoards";
+    if (!r.Array(value, path)) return false;
+    if (value.Size() > kMaxBoards) return r.Refuse(path, "more boards than a report holds (" + std::to_string(kMaxBoards) + ")");
+    unsigned long long pcs = 0;
+    for (rapidjson::SizeType i = 0; i < value.Size(); ++i) {
+        std::string where = ReportReading::Index(path, i);
+        const Value& board = value[i];
+        BoardKey key;
+        unsigned long count;
+        if (!r.Object(board, where, Names({"vendor", "device", "pcs"})) ||
+            !ReadBoardId(r, board["vendor"], where + ".vendor", &key.Vendor) ||
+            !ReadBoardId(r, board["device"], where + ".device", &key.Device) ||
+            !r.Count(board["pcs"], where + ".pcs", &count))
+            return false;
+        if (count == 0) return r.Refuse(where + ".pcs", "no PCs");
+        if (!c->BoardPcs.empty() && !(c->BoardPcs.rbegin()->first < key))
+            return r.Refuse(where, "not after the board before it (by ID)");
+        c->BoardPcs.emplace_hint(c->BoardPcs.end(), key, count);
+        pcs += count;
+    }
+    if (pcs != c->Pcs)
+        return r.Refuse(path, "counts " + std::to_string(pcs) + " PCs, not the report's " + std::to_string(c->Pcs));
+    return true;
+}
+
+// Every moved board, in the order compare writes them, each a graded board with no more moved
+// PCs than it has, adding up to the report's moved PCs and, tier by tier, to its transitions.
 bool ReadMovedBoards(ReportReading& r, const Value& value, Comparison* c) {
     const std::string path = "movedBoards";
     if (!r.Array(value, path)) return false;
@@ -365,6 +392,9 @@ bool ReadMovedBoards(ReportReading& r, const Value& value, Comparison* c) {
         if (last != nullptr && !(board.Pcs < last->Pcs || (board.Pcs == last->Pcs && lastKey < key)))
             return r.Refuse(where, "not after the board before it (by PCs, most first, then by ID)");
         if (c->MovedBoards.count(key)) return r.Refuse(where, "a board given twice");
+        unsigned long graded = BoardPcsOf(*c, key);
+        if (board.Pcs > graded)
+            return r.Refuse(where + ".pcs", "more than the " + std::to_string(graded) + " PCs gradedBoards gives the board");
         pcs += board.Pcs;
         for (const auto& move : board.Dx9Transitions) dx9[move.first] += move.second;
         for (const auto& move : board.Dx11Transitions) dx11[move.first] += move.second;
@@ -496,7 +526,7 @@ bool ReadDifferingEntries(ReportReading& r, const Value& value, Comparison* c) {
 
 bool ReadComparison(ReportReading& r, const Value& report, Comparison* c) {
     if (!r.Object(report, "", Names({"shards", "differingEntries", "pcs", "refused", "moved", "up", "down", "before", "after", "transitions",
-                                     "movedBoards", "list", "movedPcs", "refusedPcs"})) ||
+                                     "gradedBoards", "movedBoards", "list", "movedPcs", "refusedPcs"})) ||
         !r.Count(report["pcs"], "pcs", &c->Pcs) || !r.Count(report["refused"], "refused", &c->Refused) ||
         !r.Count(report["moved"], "moved", &c->Moved) || !ReadUpDown(r, report["up"], "up", &c->Dx9Up, &c->Dx11Up) ||
         !ReadUpDown(r, report["down"], "down", &c->Dx9Down, &c->Dx11Down))
@@ -516,7 +546,7 @@ bool ReadComparison(ReportReading& r, const Value& report, Comparison* c) {
         !ReadTransitions(r, transitions["dx11"], "transitions.dx11", kDx11Levels, c->Dx11Up, c->Dx11Down,
                          &c->Dx11Transitions) ||
         !ReadDifferingEntries(r, report["differingEntries"], c) || !CheckSidesFollow(r, *c) ||
-        !ReadMovedBoards(r, report["movedBoards"], c))
+        !ReadGradedBoards(r, report["gradedBoards"], c) || !ReadMovedBoards(r, report["movedBoards"], c))
         return false;
     const Value& list = report["list"];
     if (!list.IsUint() || list.GetUint() > kMaxListed)

@@ -566,14 +566,15 @@ TEST(BoardsTally, KeepsApartAtMostTheBoardsAReportHolds) {
     result.Dx9Route.Board.DeviceId = (uint32_t)kMaxBoards;
     EXPECT_FALSE(CountBoardPc(tally, result, ""));
     EXPECT_FALSE(CountPc(comparison, before, after, BoardOf(result)));
-    EXPECT_TRUE(CountPc(comparison, before, before, BoardOf(result))) << "a PC that did not move has no board to keep";
+    EXPECT_FALSE(CountPc(comparison, before, before, BoardOf(result))) << "a PC that did not move has its board kept too";
     result.Dx9Route.Board.DeviceId = 7;
     EXPECT_TRUE(CountBoardPc(tally, result, ""));
     EXPECT_TRUE(CountPc(comparison, before, after, BoardOf(result)));
     EXPECT_EQ(tally.Pcs, kMaxBoards + 1);
     EXPECT_EQ(tally.Boards.size(), kMaxBoards);
     EXPECT_EQ(tally.Boards.at(BoardOf(result)).Pcs, 2u);
-    EXPECT_EQ(comparison.Pcs, kMaxBoards + 2);
+    EXPECT_EQ(comparison.Pcs, kMaxBoards + 1);
+    EXPECT_EQ(comparison.BoardPcs.size(), kMaxBoards);
     EXPECT_EQ(comparison.MovedBoards.at(BoardOf(result)).Pcs, 2u);
 
     // Shards add up to no more boards than one report holds.
@@ -582,7 +583,7 @@ TEST(BoardsTally, KeepsApartAtMostTheBoardsAReportHolds) {
     ASSERT_TRUE(CountPc(part, before, after, BoardOf(result)));
     std::string why;
     EXPECT_FALSE(AddComparison(whole, part, &why));
-    EXPECT_EQ(why, "more boards with moved PCs in all than a report holds (20000)");
+    EXPECT_EQ(why, "more boards in all than a report holds (20000)");
 }
 
 // The NVIDIA name of a board is the one most of its PCs give, the first met of those tied, of

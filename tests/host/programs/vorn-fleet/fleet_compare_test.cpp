@@ -291,24 +291,41 @@ TEST_F(FleetCompare, MovedPcsByBoardOfTheExamples) {
                             Quoted(std::string(VORN_SOURCE_DIR) + "/examples/pcs");
     Outcome text = Fleet("compare " + arguments);
     ASSERT_EQ(text.ExitCode, 0) << text.Err;
-    EXPECT_NE(text.Out.find("\n\nMoved PCs by board (the first 3 of 3 boards):\n"
-                            "  1002:67df          1 PC\n"
-                            "      DX11 5->3: 1\n"
-                            "  10de:05e3          1 PC   GT200b [GeForce GTX 285]\n"
+    // The head of the table, and its first board, the only one with a DX11 move.
+    const std::string head = "  board            PCs     moved   share   DX9C up     down   DX11 up     down\n"
+                             "  1002:67df          1         1  100.0%         0        0         0        1\n"
+                             "      DX11 5->3: 1\n";
+    EXPECT_NE(text.Out.find("\n\nMoved PCs by board (the first 3 of 3 boards; share: of the board's PCs):\n" + head +
+                            "  10de:05e3          1         1  100.0%         1        0         0        0\n"
+                            "      GT200b [GeForce GTX 285]\n"
                             "      DX9C 5->7: 1\n"
-                            "  8086:0416          1 PC\n"
+                            "  8086:0416          1         1  100.0%         1        0         0        0\n"
                             "      DX9C 2->6: 1\n\nMoved PCs (the first 3 of 3):\n"),
               std::string::npos)
         << text.Out;
     EXPECT_NE(ReadAll(Folder("page.html"))
-                  .find("<tr><td class=\"board\">10de:05e3</td><td class=\"name\">GT200b [GeForce GTX 285]</td>"
-                        "<td>1</td><td class=\"list\">5 &rarr; 7: 1</td><td class=\"list\"></td></tr>"),
+                  .find("<tr class=\"moved-board\" data-board=\"10de:05e3\"><td class=\"board\">10de:05e3</td>"
+                        "<td class=\"name\">GT200b [GeForce GTX 285]</td><td>1</td><td>1</td><td>100.0%</td>"
+                        "<td class=\"moves\">\xE2\x96\xB2 1</td><td class=\"moves\"></td><td class=\"moves\"></td><td class=\"moves\"></td>"
+                        "<td class=\"list\">5 &rarr; 7: 1</td>"
+                        "<td class=\"list\"></td></tr>"),
               std::string::npos);
     Outcome json = Fleet("compare --json " + arguments);
     std::string out = json.Out;
-    size_t at = out.find(",\"movedBoards\":");
-    ASSERT_NE(at, std::string::npos) << out;
-    EXPECT_EQ(out.substr(at, out.find(",\"list\":") - at),
+    // The report from the field `from` up to the next, `to`.
+    auto section = [&out](const std::string& from, const std::string& to) {
+        size_t at = out.find(from);
+        return at == std::string::npos ? "(no " + from + ")" : out.substr(at, out.find(to, at) - at);
+    };
+    // Every graded board, moved or not, with its PCs: one each of the examples.
+    EXPECT_EQ(section(",\"gradedBoards\":", ",\"movedBoards\":"),
+              ",\"gradedBoards\":[{\"vendor\":\"0x1002\",\"device\":\"0x6738\",\"pcs\":1},"
+              "{\"vendor\":\"0x1002\",\"device\":\"0x67df\",\"pcs\":1},{\"vendor\":\"0x1002\",\"device\":\"0x731f\",\"pcs\":1},"
+              "{\"vendor\":\"0x10de\",\"device\":\"0x05e3\",\"pcs\":1},{\"vendor\":\"0x10de\",\"device\":\"0x0605\",\"pcs\":1},"
+              "{\"vendor\":\"0x10de\",\"device\":\"0x0dc4\",\"pcs\":1},{\"vendor\":\"0x10de\",\"device\":\"0x1380\",\"pcs\":1},"
+              "{\"vendor\":\"0x10de\",\"device\":\"0x13c2\",\"pcs\":1},{\"vendor\":\"0x10de\",\"device\":\"0x1c03\",\"pcs\":1},"
+              "{\"vendor\":\"0x1414\",\"device\":\"0x008c\",\"pcs\":1},{\"vendor\":\"0x8086\",\"device\":\"0x0416\",\"pcs\":1}]");
+    EXPECT_EQ(section(",\"movedBoards\":", ",\"list\":"),
               ",\"movedBoards\":["
               "{\"vendor\":\"0x1002\",\"device\":\"0x67df\",\"name\":\"\",\"pcs\":1,"
               "\"transitions\":{\"dx9\":[],\"dx11\":[{\"from\":5,\"to\":3,\"pcs\":1}]}},"
@@ -316,9 +333,9 @@ TEST_F(FleetCompare, MovedPcsByBoardOfTheExamples) {
               "\"transitions\":{\"dx9\":[{\"from\":5,\"to\":7,\"pcs\":1}],\"dx11\":[]}},"
               "{\"vendor\":\"0x8086\",\"device\":\"0x0416\",\"name\":\"\",\"pcs\":1,"
               "\"transitions\":{\"dx9\":[{\"from\":2,\"to\":6,\"pcs\":1}],\"dx11\":[]}}]");
-    // --list 1: the first board of the text and the page; the JSON keeps every board.
+    // --list 1: the first board of the text; the JSON and the page keep every board.
     Outcome one = Fleet("compare --list 1 " + arguments);
-    EXPECT_NE(one.Out.find("Moved PCs by board (the first 1 of 3 boards):\n  1002:67df          1 PC\n      DX11 5->3: 1\n\n"),
+    EXPECT_NE(one.Out.find("Moved PCs by board (the first 1 of 3 boards; share: of the board's PCs):\n" + head + "\n"),
               std::string::npos)
         << one.Out;
     EXPECT_EQ(ParseJson(Fleet("compare --json --list 1 " + arguments).Out)["movedBoards"].Size(), 3u);

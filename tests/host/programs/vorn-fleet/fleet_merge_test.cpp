@@ -67,6 +67,11 @@ void ExpectCsvOfComparison(const std::string& csv, const rapidjson::Value& repor
         EXPECT_EQ(row.at("name"), board["name"].GetString());
         EXPECT_EQ(row.at("moved"), std::to_string(board["pcs"].GetUint64()));
         EXPECT_NEAR(std::stod(row.at("moved_share")), 100.0 * board["pcs"].GetDouble() / moved, 0.0005);
+        double graded = 0;
+        for (const auto& each : report["gradedBoards"].GetArray())
+            if (each["vendor"] == board["vendor"] && each["device"] == board["device"]) graded = each["pcs"].GetDouble();
+        EXPECT_EQ(row.at("board_pcs"), std::to_string((unsigned long)graded));
+        EXPECT_NEAR(std::stod(row.at("board_moved_share")), 100.0 * board["pcs"].GetDouble() / graded, 0.0005);
         for (const char* tier : {"dx9", "dx11"}) {
             unsigned long up = 0, down = 0;
             for (const auto& move : board["transitions"][tier].GetArray())
@@ -429,6 +434,33 @@ TEST_F(FleetMerge, ReportsCompareCannotHaveWrittenAreRefusedByFileLineAndField) 
              for (size_t i = 0; i <= kMaxBoards; ++i) r["movedBoards"].PushBack(0, a);
          }),
          "movedBoards: more boards than a report holds (20000)"},
+        // Every graded board's PCs, which a moved board's share is of.
+        {InJson([](R r, A) { r["gradedBoards"][0]["pcs"] = 0; }), "gradedBoards[0].pcs: no PCs"},
+        {InJson([](R r, A a) { r["gradedBoards"][1].AddMember("name", "", a); }),
+         "gradedBoards[1].name: not a field of a report"},
+        {InJson([](R r, A a) { r["gradedBoards"][2]["device"].SetString("0x5E3", a); }), "gradedBoards[2].device: not an ID"},
+        {InJson([](R r, A) { r["gradedBoards"][0].Swap(r["gradedBoards"][1]); }),
+         "gradedBoards[1]: not after the board before it (by ID)"},
+        {InJson([](R r, A) { r["gradedBoards"][0]["pcs"] = r["gradedBoards"][0]["pcs"].GetUint() + 1; }),
+         "gradedBoards: counts " + std::to_string(std::stoul(pcs) + 1) + " PCs, not the report's " + pcs},
+        {InJson([](R r, A a) {
+             r["gradedBoards"].Clear();
+             for (size_t i = 0; i <= kMaxBoards; ++i) r["gradedBoards"].PushBack(0, a);
+         }),
+         "gradedBoards: more boards than a report holds (20000)"},
+        // A moved board with more moved PCs than gradedBoards gives it, the PCs all counted.
+        {InJson([](R r, A) {
+             rapidjson::Value& moved = r["movedBoards"][0];
+             rapidjson::Value& graded = r["gradedBoards"];
+             for (rapidjson::SizeType i = 0; i < graded.Size(); ++i) {
+                 if (graded[i]["vendor"] != moved["vendor"] || graded[i]["device"] != moved["device"]) continue;
+                 unsigned fewer = moved["pcs"].GetUint() - 1, taken = graded[i]["pcs"].GetUint() - fewer;
+                 graded[i]["pcs"] = fewer;
+                 rapidjson::Value& other = graded[i == 0 ? 1 : 0];
+                 other["pcs"] = other["pcs"].GetUint() + taken;
+             }
+         }),
+         "movedBoards[0].pcs: more than the "},
     };
     std::string file = Folder("damaged.json").string();
     for (const auto& c : cases) {
@@ -546,6 +578,39 @@ TEST_F(FleetMerge, AnIdOfEscapedSurrogatesMergesAgainOrIsRefused) {
     }
 }
 
+// On a population like the players', thousands of boards with shares falling steeply, most
+// boards are in some shards only and most moved boards have PCs that did not move: the merged
+// report, CSV and page are those of compare over the whole, each board's PCs and share moved
+// among them.
+TEST_F(FleetMerge, ShardsOfAPopulationOnThousandsOfBoardsAddUpToTheWhole) {
+    Outcome population = Shell(Quoted(VORN_POPULATION_PROGRAM) + " --boards /usr/share/misc/pci.ids 12000 7");
+    ASSERT_EQ(population.ExitCode, 0) << population.Err;
+    pcs_ = Lines(population.Out);
+    std::vector<std::string> shards;
+    for (size_t i = 0; i < 3; ++i)
+        shards.push_back(Report("shard" + std::to_string(i) + ".json",
+                                Quoted(Shard("shard" + std::to_string(i) + ".jsonl", i * 4000, (i + 1) * 4000))));
+    WriteAll(Folder("all.jsonl"), population.Out);
+    std::string outputs = " --html " + Quoted(Folder("PAGE.html")) + " --csv " + Quoted(Folder("PAGE.csv"));
+    auto named = [&](const char* name) {
+        std::string named = outputs;
+        for (size_t at; (at = named.find("PAGE")) != std::string::npos;) named.replace(at, 4, name);
+        return named;
+    };
+    Outcome whole = Fleet("compare --json" + Sets() + named("whole") + " " + Quoted(Folder("all.jsonl")));
+    Outcome merged = Fleet("merge --json" + named("merged") + " " + Join(shards));
+    ASSERT_EQ(whole.ExitCode, 0) << whole.Err;
+    ASSERT_EQ(merged.ExitCode, 0) << merged.Err;
+
+    rapidjson::Document report = ParseJson(whole.Out);
+    ASSERT_GE(report["gradedBoards"].Size(), 1500u);
+    ASSERT_GE(report["movedBoards"].Size(), 100u);
+    EXPECT_EQ(WithoutRefusedList(merged.Out), WithoutRefusedList(whole.Out));
+    ExpectCsvOfComparison(ReadAll(Folder("whole.csv")), report);
+    EXPECT_EQ(ReadAll(Folder("merged.csv")), ReadAll(Folder("whole.csv")));
+    EXPECT_EQ(PageWithoutRefusedList(ReadAll(Folder("merged.html"))), PageWithoutRefusedList(ReadAll(Folder("whole.html"))));
+}
+
 // A board's name in the whole is the one the first shard gives it, whatever the later ones say.
 TEST(MergedBoards, KeepTheNameOfTheFirstShard) {
     Comparison whole;
@@ -571,6 +636,9 @@ TEST_F(FleetMerge, CountsPastWhatAReportHoldsAreRefused) {
     ASSERT_NE(report.find("\"pcs\":0,"), std::string::npos) << report;
     report.replace(report.find("\"pcs\":0,"), 8, "\"pcs\":4294967295,");
     for (size_t at; (at = report.find("{\"0\":0,")) != std::string::npos;) report.replace(at, 7, "{\"0\":4294967295,");
+    ASSERT_NE(report.find("\"gradedBoards\":[]"), std::string::npos) << report;
+    report.replace(report.find("\"gradedBoards\":[]"), 17,
+                   "\"gradedBoards\":[{\"vendor\":\"0x10de\",\"device\":\"0x13c2\",\"pcs\":4294967295}]");
     WriteAll(Folder("full.json"), report);
     Outcome one = Fleet("merge --json " + Quoted(Folder("full.json")));
     EXPECT_EQ(one.ExitCode, 0) << one.Err;

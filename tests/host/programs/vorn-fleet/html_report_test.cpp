@@ -37,10 +37,11 @@ document.querySelectorAll('figure.chart').forEach((chart, index) => {
   }
 });
 const refused = [...document.querySelectorAll('table.refused tr')].slice(1).map(row => row.innerText);
-const movedBoards = [...document.querySelectorAll('table.moved-boards tr')].slice(1).map(row => row.innerText);
+const movedBoards = [...document.querySelectorAll('table.moved-boards tr.moved-board')].map(row => row.innerText);
 const out = document.createElement('pre');
 out.id = 'measured';
-out.textContent = JSON.stringify({bars, labels, refused, movedBoards,
+const tops = [...document.querySelectorAll('figure.chart')].map(chart => chart.getBoundingClientRect().top);
+out.textContent = JSON.stringify({bars, labels, refused, movedBoards, tops,
   charts: document.querySelectorAll('figure.chart').length,
   pageWidth: document.documentElement.scrollWidth, windowWidth: window.innerWidth,
   empty: document.querySelector('p.empty') ? document.querySelector('p.empty').innerText : ''});
@@ -92,7 +93,8 @@ TEST_F(RenderedReport, EveryBarIsAsTallAsItsCount) {
     fs::create_directory(Folder("after"));
     WriteAll(Folder("after") / "evalPerformance.ini", "[legacyNV]\n05e3=1\n[8086]\n0416=9\n");
     WriteAll(Folder("after") / "Tolkgameset.ini", "[BV]\n8gmax=3\n");
-    Outcome population = Shell(Quoted(VORN_POPULATION_PROGRAM) + " 300 9 " + Join(Examples()));
+    // PCs on the display boards of the PCI ID database, as many boards as a page must hold.
+    Outcome population = Shell(Quoted(VORN_POPULATION_PROGRAM) + " --boards /usr/share/misc/pci.ids 5000 9");
     ASSERT_EQ(population.ExitCode, 0) << population.Err;
     WriteAll(Folder("pcs.jsonl"), population.Out);
     fs::path page = Folder("report.html");
@@ -115,7 +117,7 @@ TEST_F(RenderedReport, EveryBarIsAsTallAsItsCount) {
     // The moved PCs by board: a row for each board, the first with most of them.
     const rapidjson::Value& movedBoards = measured["movedBoards"];
     ASSERT_GE(report["movedBoards"].Size(), 2u);
-    ASSERT_EQ(movedBoards.Size(), std::min<size_t>(20, report["movedBoards"].Size()));
+    ASSERT_EQ(movedBoards.Size(), report["movedBoards"].Size());
     const rapidjson::Value& first = report["movedBoards"][0];
     std::string firstRow = movedBoards[0].GetString();
     EXPECT_EQ(firstRow.rfind(std::string(first["vendor"].GetString()).substr(2) + ":" +
@@ -218,11 +220,20 @@ TEST_F(RenderedReport, MillionsOfPcsReadWell) {
     ASSERT_GT(labels.Size(), 100u);
     ExpectNoLabelsOverlap(labels);
 
-    // Counts, changes and the scale with thousands separators.
+    // Counts and the scale with thousands separators; the changes in the change charts, with
+    // their points.
     std::set<std::string> texts;
     for (const auto& label : labels.GetArray()) texts.insert(label["text"].GetString());
-    for (const char* shown : {"911,269", "1,034,567", "1,500,000", "\xE2\x96\xB2 +10,001", "\xE2\x96\xBC \xE2\x88\x92" "120,000", "\xE2\x96\xB2 +7", "0", "1,000,000"})
-        EXPECT_TRUE(texts.count(shown)) << shown;
+    for (const char* shown : {"911,269", "1,034,567", "1,500,000", "0", "1,000,000"}) EXPECT_TRUE(texts.count(shown)) << shown;
+    for (const char* shown : {"<td>\xE2\x96\xB2 +10,001</td><td>\xE2\x96\xB2 +0.18 pp</td>",
+                              "<td>\xE2\x96\xBC \xE2\x88\x92" "120,000</td><td>\xE2\x96\xBC \xE2\x88\x92" "2.18 pp</td>",
+                              "<td>\xE2\x96\xB2 +7</td><td>\xE2\x96\xB2 +0.00 pp</td>", "<td>0</td><td>0 pp</td>"})
+        EXPECT_NE(html.find(shown), std::string::npos) << shown;
+    // Counts of a million take two rows, so that a tier's charts stand side by side.
+    const rapidjson::Value& tops = measured["tops"];
+    ASSERT_EQ(tops.Size(), 6u);
+    for (rapidjson::SizeType tier = 0; tier < 6; tier += 2)
+        EXPECT_EQ(tops[tier].GetDouble(), tops[tier + 1].GetDouble()) << "tier " << tier / 2;
 
     // Each bar as tall as its count, on one scale for both sets of a tier.
     std::map<std::string, double> tallestCount, tallestBar;
