@@ -39,7 +39,7 @@ console::ConsoleState HeldState(const FleetOptions& options, console::EditState&
     state.Version = [&edits] { return console::EditVersion(edits); };
     auto change = [&edits, &population](const std::function<bool(std::string*)>& make, std::string* why) {
         OverrideSet before = console::EditedSet(edits);
-        if (!make(why)) return Outcome::Refused;
+        if (!make(why)) return console::JournalFailed(edits) ? Outcome::Failed : Outcome::Refused;
         return Regrade(population, edits, before, why);
     };
     state.Edit = [&edits, change](const console::EntryEdit& edit, std::string* why) {

@@ -22,6 +22,7 @@ struct console::EditState {
     std::vector<OverrideSet> Checkpoints;
     std::vector<EntryEdit> Undone;  // the last undone last
     unsigned long Version = 0;
+    bool JournalFailed = false;  // the last step was not made: the journal could not be written
 };
 
 namespace console {
@@ -67,7 +68,8 @@ bool SameFolder(const std::string& a, const std::string& b) {
 // The new state taken once its record is on disk: its files, and the edit made, or the one
 // undone or redone moved between the stacks.
 bool Journaled(EditState& state, const JournalRecord& record, OverrideSet&& edited, std::string* refusal) {
-    if (!AppendRecord(state.Journal, state.JournalPath, record, &state.JournalSize, refusal)) return false;
+    state.JournalFailed = !AppendRecord(state.Journal, state.JournalPath, record, &state.JournalSize, refusal);
+    if (state.JournalFailed) return false;
     if (record.Type != JournalRecord::Undo) KeepCheckpoint(state);
     if (record.Type == JournalRecord::Edit) {
         state.Made.push_back(record.Made);
@@ -159,7 +161,10 @@ void CloseEdits(EditState* state) {
 
 unsigned long EditVersion(const EditState& state) { return state.Version; }
 
+bool JournalFailed(const EditState& state) { return state.JournalFailed; }
+
 bool ApplyEdit(EditState& state, const EntryEdit& edit, std::string* refusal) {
+    state.JournalFailed = false;
     OverrideSet edited;
     JournalRecord record;
     record.Made = edit;
@@ -167,6 +172,7 @@ bool ApplyEdit(EditState& state, const EntryEdit& edit, std::string* refusal) {
 }
 
 bool Undo(EditState& state, std::string* refusal) {
+    state.JournalFailed = false;
     if (state.Made.empty()) {
         *refusal = "no edit to undo";
         return false;
@@ -182,6 +188,7 @@ bool Undo(EditState& state, std::string* refusal) {
 }
 
 bool Redo(EditState& state, std::string* refusal) {
+    state.JournalFailed = false;
     if (state.Undone.empty()) {
         *refusal = "no undone edit to redo";
         return false;

@@ -47,6 +47,10 @@ bool ApplyEdit(EditState& state, const EntryEdit& edit, std::string* refusal);
 bool Undo(EditState& state, std::string* refusal);  // false: nothing to undo, or the journal failed
 bool Redo(EditState& state, std::string* refusal);
 
+// Whether the last ApplyEdit, Undo or Redo that returned false failed on the disk (the journal
+// could not be written) rather than being refused: a fault of the server, not of the request.
+bool JournalFailed(const EditState& state);
+
 // The pending edits, oldest first (undone ones left out), each as made.
 std::vector<EntryEdit> PendingEdits(const EditState& state);
 

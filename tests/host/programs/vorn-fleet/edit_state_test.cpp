@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <linux/capability.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -493,6 +495,42 @@ TEST_F(EditStateTest, ASaveIsAWholeSetOrTheOldFilesStay) {
     for (const auto& entry : fs::directory_iterator(Edits())) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"edits.journal", kBoards}));
+}
+
+// A journal that cannot grow (the disk full, here a file size limit) fails the step, which is
+// then not made: the server must answer it as its own fault, not as a refused request.
+TEST_F(EditStateTest, AStepTheJournalCannotKeepIsNotMadeAndSaysSo) {
+    Open();
+    std::string refusal;
+    ASSERT_TRUE(console::ApplyEdit(*state_, Set(kBoards, "8086", "0416", "7"), &refusal)) << refusal;
+    const std::string journal = ReadAll(Journal());
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {journal.size(), journal.size()};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        unsigned long version = console::EditVersion(*state_);
+        std::string why;
+        struct Step {
+            std::function<bool(std::string*)> Make;
+        } steps[] = {
+            {[this](std::string* why) { return console::ApplyEdit(*state_, Set(kBoards, "8086", "0416", "9"), why); }},
+            {[this](std::string* why) { return console::Undo(*state_, why); }},
+        };
+        for (const Step& step : steps) {
+            if (step.Make(&why) || !console::JournalFailed(*state_)) _exit(3);
+            if (console::EditVersion(*state_) != version || console::PendingEdits(*state_).size() != 1) _exit(4);
+        }
+        // A refusal of the request is no failure of the disk.
+        if (console::ApplyEdit(*state_, Set(kBoards, "8086", "0416", "20"), &why) || console::JournalFailed(*state_))
+            _exit(5);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadAll(Journal()), journal);
 }
 
 TEST(EntriesThatDiffer, AreThoseGetPrivateProfileIntAAnswersDifferentlyNamedAsTheLibraryAsks) {
