@@ -4,11 +4,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace console {
 
-// The sections of compare's page for `report`, one line of `vorn-fleet compare --json`. False
-// with `error` saying what is wrong when the report is not one compare writes.
-bool CompareView(std::string report, std::string* html, std::string* error);
+// The sections of compare's page for `report`, one line of `vorn-fleet compare --json` over
+// `inputs` (which the report does not name, and the verdict does). False with `error` saying
+// what is wrong when the report is not one compare writes.
+bool CompareView(std::string report, const std::vector<std::string>& inputs, std::string* html, std::string* error);
 
 }  // namespace console
