@@ -74,10 +74,11 @@ async function change(method, path, body) {
         if (e.status === 412) {
             say('Another tab changed the pending edits first; this page now shows them. Nothing was changed.', true);
             state.version = null;
-            await refresh();
         } else {
             say(e.message, true);
         }
+        // What is shown is the server's state, whatever became of the change.
+        await refresh();
         return null;
     }
 }
@@ -324,12 +325,15 @@ function entriesOf(row, detail) {
     return entries;
 }
 
+// A removal is listed with no value: the default applies.
+const removed = edit => edit.remove || edit.value === null;
+
 function pendingValue(entry) {
     const same = e => (e.file || e.entry?.file) === entry.file && (e.section || e.entry?.section) === entry.section &&
                       (e.key || e.entry?.key) === entry.key;
     const last = state.pending.filter(same).pop();
     if (!last) return null;
-    return last.remove ? 'removed' : String(last.value);
+    return removed(last) ? 'removed' : String(last.value);
 }
 
 function entryForm(entry) {
@@ -388,7 +392,7 @@ function showEdits() {
     else pending.replaceChildren(table('pending', ['file', 'entry', 'edit'], state.pending.map(e => {
         const entry = e.entry || e;
         return el('tr', null, el('td', {class: 'name', text: entry.file}), el('td', {class: 'name', text: `[${entry.section}] ${entry.key}`}),
-                  el('td', {class: 'name', text: e.remove ? 'removed: the default applies' : `set to ${e.value}`}));
+                  el('td', {class: 'name', text: removed(e) ? 'removed: the default applies' : `set to ${e.value}`}));
     })));
     const view = document.getElementById('compare-view');
     view.innerHTML = state.compareView;  // compare's page writer, every text escaped there
