@@ -38,9 +38,9 @@ const printed = await new Promise((resolve, reject) => {
     server.on('exit', code => reject(new Error(`vorn-fleet serve ended with ${code} before serving`)));
     readline.createInterface({input: server.stdout}).once('line', line => { clearTimeout(timer); resolve(line); });
 });
-const served = printed.match(/^Serving (http:\/\/127\.0\.0\.1:\d+)\/\?token=([0-9a-f]{32})$/);
+const served = printed.match(/^Serving ((http:\/\/127\.0\.0\.1:\d+)\/\?token=([0-9a-f]{32}))$/);
 if (!served) throw new Error(`vorn-fleet serve printed "${printed}"`);
-const [, origin, token] = served;
+const [, url, origin, token] = served;
 const api = async (method, route) => {
     const answer = await fetch(origin + route, {method, headers: {Authorization: `Bearer ${token}`}});
     return answer.json();
@@ -104,7 +104,7 @@ async function lookAtEveryView(stage, board) {
 try {
     // The URL as printed: the token goes to a cookie and out of the address.
     await page.setViewport({width: 1300, height: 900});
-    await page.goto(printed);
+    await page.goto(url);
     await page.waitForFunction(() => document.body.dataset.refreshes);
     check(!page.url().includes(token), `the token stays in the address ${page.url()}`);
     await figuresAreTheApis('opened');

@@ -136,14 +136,15 @@ function table(className, headings, rows) {
 
 function showFigures() {
     const c = state.compare;
-    const figures = document.getElementById('figures');
-    figures.replaceChildren(
-        el('span', {class: 'figure', 'data-figure': 'moved'}, `Moved: ${pcs(c.moved)}`), ' · ',
-        el('span', {class: 'figure up', 'data-figure': 'up-dx9'}, `DX9C \u25B2 ${number(c.up.dx9)}`), ' ',
-        el('span', {class: 'figure down', 'data-figure': 'down-dx9'}, `\u25BC ${number(c.down.dx9)}`), ' · ',
-        el('span', {class: 'figure up', 'data-figure': 'up-dx11'}, `DX11 \u25B2 ${number(c.up.dx11)}`), ' ',
-        el('span', {class: 'figure down', 'data-figure': 'down-dx11'}, `\u25BC ${number(c.down.dx11)}`), ' · ',
-        el('span', {class: 'figure'}, `of ${pcs(c.pcs)} graded`));
+    // Each tier's rise and fall stay together on one line when the header wraps on a phone.
+    const group = (...parts) => el('span', {class: 'group'}, ...parts);
+    document.getElementById('figures').replaceChildren(
+        group(el('span', {class: 'figure', 'data-figure': 'moved'}, `Moved: ${pcs(c.moved)}`)), ' \u00b7 ',
+        group('DX9C ', el('span', {class: 'figure up', 'data-figure': 'up-dx9'}, `\u25B2 ${number(c.up.dx9)}`), ' ',
+              el('span', {class: 'figure down', 'data-figure': 'down-dx9'}, `\u25BC ${number(c.down.dx9)}`)), ' \u00b7 ',
+        group('DX11 ', el('span', {class: 'figure up', 'data-figure': 'up-dx11'}, `\u25B2 ${number(c.up.dx11)}`), ' ',
+              el('span', {class: 'figure down', 'data-figure': 'down-dx11'}, `\u25BC ${number(c.down.dx11)}`)), ' \u00b7 ',
+        group(`of ${pcs(c.pcs)} graded`));
     document.getElementById('pending-count').textContent = state.pending.length ? `(${state.pending.length})` : '';
 }
 
@@ -291,11 +292,11 @@ function sortBy(key) {
 
 // ---- a Board ----
 
+// A row a level, so that the eleven levels fit a phone's width.
 function levelsTable(board) {
-    const levels = Object.keys(board.dx9);
-    const row = (tier, title) => el('tr', null, el('th', {text: title}),
-        levels.map(level => el('td', {text: board[tier][level] === undefined ? '\u2013' : number(board[tier][level])})));
-    return table('levels-table', ['level', ...levels], [row('dx9', 'DX9C'), row('dx11', 'DX11')]);
+    const cell = (tier, level) => el('td', {text: board[tier][level] === undefined ? '\u2013' : number(board[tier][level])});
+    return table('levels-table', ['level', 'DX9C PCs', 'DX11 PCs'],
+                 Object.keys(board.dx9).map(level => el('tr', null, el('th', {text: level}), cell('dx9', level), cell('dx11', level))));
 }
 
 function limitsTable(board) {
@@ -345,11 +346,12 @@ function entryForm(entry) {
         await change('PUT', path, {value: input.value.trim()});
     };
     const pending = pendingValue(entry);
+    // Each cell names its column, which a phone shows beside it when the rows are stacked.
+    const cell = (label, text) => el('td', {class: 'name', 'data-label': label, text});
     return el('tr', {class: 'entry', 'data-entry': `${entry.file}/${entry.section}/${entry.key}`},
-        el('td', {class: 'name', text: entry.file}), el('td', {class: 'name', text: `[${entry.section}] ${entry.key}`}),
-        el('td', {class: 'name', text: entry.read === undefined ? '' : String(entry.read)}),
-        el('td', {class: 'name', text: pending === null ? '' : pending}),
-        el('td', {class: 'list'}, el('form', {class: 'set', onsubmit: set}, input, ' ',
+        cell('file', entry.file), cell('entry', `[${entry.section}] ${entry.key}`),
+        cell('read now', entry.read === undefined ? '' : String(entry.read)), cell('pending', pending === null ? '' : pending),
+        el('td', {class: 'list', 'data-label': 'set or remove'}, el('form', {class: 'set', onsubmit: set}, input, ' ',
             el('button', {type: 'submit', class: 'set', text: 'Set'}), ' ',
             el('button', {type: 'button', class: 'remove', text: 'Remove', onclick: () => change('DELETE', path)}))));
 }
