@@ -8,11 +8,9 @@
 // Usage: node console.test.mjs VORN_FLEET FLEET_POPULATION EXAMPLES_DIR PCI_IDS OUT_DIR
 import {execFileSync, spawn} from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
-import puppeteer from 'puppeteer-core';
-import {layoutInPage} from './page_checks.mjs';
+import {layoutInPage, startChromium} from './browser_support.mjs';
 
 const [fleet, population, examples, pciIds, out] = process.argv.slice(2);
 if (!out) {
@@ -46,13 +44,7 @@ const api = async (method, route) => {
     return answer.json();
 };
 
-const chromium = process.env.VORN_CHROMIUM || ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find(p => fs.existsSync(p)) || 'chromium';
-const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync'];
-// Chromium's own sandbox does not start for root; the project's users are not root.
-if (process.getuid?.() === 0) args.push('--no-sandbox');
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-chromium-'));
-const browser = await puppeteer.launch({executablePath: chromium, args, userDataDir: profile, headless: true});
+const {browser, stop} = await startChromium();
 const page = await browser.newPage();
 // The console works offline: it asks nothing of any other address.
 page.on('request', request => check(request.url().startsWith(origin + '/'), `the page asked for ${request.url()}`));
@@ -71,8 +63,8 @@ const number = n => n.toLocaleString('en-US');
 async function figuresAreTheApis(where) {
     const c = await api('GET', '/api/compare?list=0');
     const expected = {moved: `Moved: ${number(c.moved)} ${c.moved === 1 ? 'PC' : 'PCs'}`,
-                      'up-dx9': `DX9C \u25B2 ${number(c.up.dx9)}`, 'down-dx9': `\u25BC ${number(c.down.dx9)}`,
-                      'up-dx11': `DX11 \u25B2 ${number(c.up.dx11)}`, 'down-dx11': `\u25BC ${number(c.down.dx11)}`};
+                      'up-dx9': `\u25B2 ${number(c.up.dx9)}`, 'down-dx9': `\u25BC ${number(c.down.dx9)}`,
+                      'up-dx11': `\u25B2 ${number(c.up.dx11)}`, 'down-dx11': `\u25BC ${number(c.down.dx11)}`};
     const shown = await figures();
     check(JSON.stringify(shown) === JSON.stringify(expected), `${where}: the page shows ${JSON.stringify(shown)}, the API ${JSON.stringify(expected)}`);
     return c;
@@ -202,8 +194,7 @@ try {
     for (const tier of ['dx9', 'dx11', 'return'])
         check(JSON.stringify(again.after[tier]) === JSON.stringify(undone.after[tier]), `the saved files' ${tier} levels differ from the console's`);
 } finally {
-    await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    await stop();
     server.kill('SIGTERM');
 }
 console.log('screenshots:', shots.join(' '));

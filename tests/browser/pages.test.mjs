@@ -4,9 +4,8 @@
 // Usage: node pages.test.mjs VORN_FLEET FLEET_POPULATION EXAMPLES_DIR OUT_DIR
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import {startChromium} from './browser_support.mjs';
 
 const [fleet, population, examples, out] = process.argv.slice(2);
 if (!out) { console.error('usage: node pages.test.mjs VORN_FLEET FLEET_POPULATION EXAMPLES_DIR OUT_DIR'); process.exit(2); }
@@ -26,13 +25,7 @@ const compareJson = run(['compare', '--before', overrides('defaults'), '--after'
 const boardsJson = run(['boards', '--dir', overrides('lower-8gb-cap'), '--json', '--html', path.join(out, 'boards.html')]);
 
 const number = n => n.toLocaleString('en-US');
-const chromium = process.env.VORN_CHROMIUM || ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find(p => fs.existsSync(p)) || 'chromium';
-const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync'];
-// Chromium's own sandbox does not start for root; the project's users are not root.
-if (process.getuid?.() === 0) args.push('--no-sandbox');
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-chromium-'));
-const browser = await puppeteer.launch({executablePath: chromium, args, userDataDir: profile, headless: true});
+const {browser, stop} = await startChromium();
 
 // In the page: WCAG's contrast of each text on a coloured cell, from the computed styles.
 function measureInPage() {
@@ -195,8 +188,7 @@ for (const name of ['compare', 'boards']) {
     }
     await page.close();
 }
-await browser.close();
-fs.rmSync(profile, {recursive: true, force: true});
+await stop();
 console.log(`compare: ${compareJson.pcs} PCs, ${compareJson.moved} moved, DX11 ${compareJson.down.dx11} down; ` +
             `boards: ${boardsJson.boardCount} boards, ${boardsJson.defaults} by default`);
 console.log('screenshots:', shots.join(' '));

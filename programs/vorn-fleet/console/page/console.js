@@ -6,6 +6,7 @@
 
 const kRowsPerPage = 100;  // thousands of boards stay quick: the table draws one page of them
 const kListed = 20;        // moved PCs and boards the compare view lists
+const kExamples = 3;       // PCs of a board shown with their commentary
 const kVendors = {'10de': 'NVIDIA', '1002': 'AMD', '8086': 'Intel'};
 
 const state = {
@@ -315,12 +316,13 @@ function routesTable(board) {
     return table('routes', ['tier', 'route', 'PCs'], rows);
 }
 
-// The entries a board's PCs can read: those the server says its PCs asked for, else the
-// board's own entry, and for an NVIDIA board its legacy flag.
+// The entries a board's PCs can read: those the server says its PCs asked for, each with the
+// value the file gives (null: the default) and how many PCs asked; else the board's own entry,
+// and for an NVIDIA board its legacy flag.
 function entriesOf(row, detail) {
     if (detail && Array.isArray(detail.entries) && detail.entries.length)
         return detail.entries.map(e => ({file: e.file, section: e.section, key: e.key,
-                                         read: e.value !== undefined ? e.value : e.read}));
+                                         read: `${e.value === null ? 'default' : e.value} (${pcs(e.pcs)})`}));
     const entries = [{file: 'evalPerformance.ini', section: row.vendor, key: row.device, read: row.entry}];
     if (row.vendor === '10de') entries.push({file: 'evalPerformance.ini', section: 'legacyNV', key: row.device});
     return entries;
@@ -357,13 +359,11 @@ function entryForm(entry) {
 }
 
 function commentaryOf(example) {
-    const chinese = example.commentary ?? example.chinese ?? example.utf8 ?? '';
-    const english = example.english ?? '';
     return el('div', {class: 'example'},
-        el('h4', {text: `${example.id || 'PC'}: DX9C ${example.dx9 ?? example.levels?.dx9 ?? '?'}, DX11 ${example.dx11 ?? example.levels?.dx11 ?? '?'}`}),
+        el('h4', {text: `${example.id}: DX9C level ${example.dx9}, DX11 level ${example.dx11}, return ${example.return}`}),
         el('div', {class: 'pair commentary'},
-           el('figure', {lang: 'zh-CN'}, el('figcaption', {text: 'As the player sees it'}), el('pre', {text: chinese})),
-           el('figure', {lang: 'en'}, el('figcaption', {text: 'In English'}), el('pre', {text: english}))));
+           el('figure', {lang: 'zh-CN'}, el('figcaption', {text: 'As the player sees it'}), el('pre', {text: example.commentary})),
+           el('figure', {lang: 'en'}, el('figcaption', {text: 'In English'}), el('pre', {text: example.english}))));
 }
 
 async function showBoard(id) {
@@ -371,8 +371,8 @@ async function showBoard(id) {
     const row = state.rows.find(r => r.id === id);
     if (!row) { holder.replaceChildren(el('p', {class: 'empty', text: `No PC of the population has the board ${id}.`})); return; }
     let detail = null;
-    try { detail = await call('GET', `/api/boards/${id}`); } catch (e) { detail = null; }
-    const board = detail && detail.dx9 ? {...row.board, ...detail} : row.board;
+    try { detail = await call('GET', `/api/boards/${id}?examples=${kExamples}`); } catch (e) { detail = null; }
+    const board = detail && detail.board ? detail.board : row.board;
     const examples = detail && Array.isArray(detail.examples) ? detail.examples : [];
     holder.replaceChildren(
         el('h2', {text: `${row.name || 'A board without a name'} (${row.id})`}),

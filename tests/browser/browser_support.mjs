@@ -1,6 +1,28 @@
-// What a person would see wrong on a page, measured in the page itself (page.evaluate): how wide
-// the page is against its window, texts on a coloured ground below WCAG's 4.5:1, and labels
-// drawn over each other.
+// What the browser tests share: Debian's Chromium started headless with a profile of its own,
+// and what a person would see wrong on a page.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+// Chromium, and `stop`, which closes it and removes its profile.
+export async function startChromium() {
+    const chromium = process.env.VORN_CHROMIUM || ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find(p => fs.existsSync(p)) || 'chromium';
+    const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                  '--disable-component-update', '--disable-sync'];
+    // Chromium's own sandbox does not start for root; the project's users are not root.
+    if (process.getuid?.() === 0) args.push('--no-sandbox');
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-chromium-'));
+    const browser = await puppeteer.launch({executablePath: chromium, args, userDataDir: profile, headless: true});
+    const stop = async () => {
+        await browser.close();
+        fs.rmSync(profile, {recursive: true, force: true});
+    };
+    return {browser, stop};
+}
+
+// Measured in the page itself (page.evaluate): how wide the page is against its window, texts
+// on a coloured ground below WCAG's 4.5:1, and labels drawn over each other.
 export function layoutInPage() {
     const channel = c => { c /= 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
     const rgba = text => { const v = text.match(/[\d.]+/g).map(Number); return {r: v[0], g: v[1], b: v[2], a: v.length > 3 ? v[3] : 1}; };
