@@ -25,18 +25,22 @@ enum ValueUse {
 struct ReadSection {
     const char* File;     // the name the library asks for
     const char* Section;  // as compared: lower case
+    const char* Asked;    // as the library asks for it
     const char* Key;      // nullptr: device keys
     unsigned Default;
     ValueUse Use;
+    unsigned Highest;     // a larger value grades as this one does
 };
 
-// The defaults and bounds are the library's own (core/overrides, core/scoring).
+// The defaults and bounds are the library's own (core/overrides, core/scoring). A bound of a
+// score above the score's highest bounds nothing; one entry of an AMD board bounds its DX9C
+// score and, less 6, its DX11 score of at most 3, so the DX9C score's highest covers both.
 const ReadSection kReadSections[] = {
-    {kBoardOverrideFile, "legacynv", nullptr, 0, Flag},
-    {kBoardOverrideFile, "10de", nullptr, kNvidiaWithoutShadersDefault, Bound},
-    {kBoardOverrideFile, "1002", nullptr, kAmdWithoutGinfDefault, Bound},
-    {kBoardOverrideFile, "8086", nullptr, kIntelScoreDefault, IntelScore},
-    {kMachineOverrideFile, "bv", "8gmax", 0, EightGigabyte},
+    {kBoardOverrideFile, "legacynv", "legacyNV", nullptr, 0, Flag, 1},
+    {kBoardOverrideFile, "10de", "10de", nullptr, kNvidiaWithoutShadersDefault, Bound, kHighestDx9GraphicsScore},
+    {kBoardOverrideFile, "1002", "1002", nullptr, kAmdWithoutGinfDefault, Bound, kHighestDx9GraphicsScore},
+    {kBoardOverrideFile, "8086", "8086", nullptr, kIntelScoreDefault, IntelScore, kHighestDx9GraphicsScore},
+    {kMachineOverrideFile, "bv", "BV", "8gmax", 0, EightGigabyte, kHighestDx11SystemScore},
 };
 
 // An Intel board's override value is its DX9C graphics score, held to that score's range.
@@ -108,7 +112,68 @@ std::string DefaultSaid(const ReadSection& section) {
     return section.Use == EightGigabyte ? text + ", no value: " + EightGigabyteDefault() : text;
 }
 
+// What a value above the entry's highest does, which is what its highest does.
+std::string BeyondHighest(const ReadSection& section, UINT value) {
+    std::string said = "the value " + std::to_string(value);
+    if (section.Use == Flag) return said + " reads as 1 does: any value but 0 puts the board on the legacy formula";
+    return said + " bounds nothing: the DX9C graphics score is at most " + std::to_string(section.Highest);
+}
+
+// The names of the sections the library reads in `file`, for a refusal.
+std::string SectionsRead(const OverrideFileName& file) {
+    std::string names;
+    for (const ReadSection& section : kReadSections)
+        if (std::string(section.File) == file.Asked)
+            names += std::string(names.empty() ? "" : ", ") + "[" + section.Asked + "]";
+    return names;
+}
+
+std::string Lowered(const std::string& name) {
+    std::string lowered = name;
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    return lowered;
+}
+
 }  // namespace
+
+bool FindEntryRead(const OverrideFileName& file, const std::string& section, const std::string& key, EntryRead* entry,
+                   std::string* why) {
+    const ReadSection* read = SectionRead(file, Lowered(section));
+    std::string named = "[" + Shown(section) + "] " + Shown(key);
+    if (read == nullptr) {
+        *why = "[" + Shown(section) + "]: a section the library never reads in " + file.InFolder + ": it reads " +
+               SectionsRead(file);
+        return false;
+    }
+    std::string problem;
+    if (read->Key != nullptr && Lowered(key) != read->Key)
+        problem = std::string("a key the library never reads: it reads ") + read->Key + " only";
+    else if (read->Key == nullptr)
+        problem = DeviceKeyProblem(Lowered(key));
+    if (!problem.empty()) {
+        *why = named + ": " + problem;
+        return false;
+    }
+    entry->File = read->File;
+    entry->Section = read->Asked;
+    entry->Key = read->Key != nullptr ? read->Key : Lowered(key);
+    entry->Default = read->Default;
+    entry->Highest = read->Highest;
+    return true;
+}
+
+std::string EntryValueProblem(const OverrideFileName& file, const EntryRead& entry, const std::string& value) {
+    const ReadSection* read = SectionRead(file, Lowered(entry.Section));
+    std::string named = "[" + entry.Section + "] " + entry.Key + ": ";
+    OverrideFileIndex index("[" + entry.Section + "]\n" + entry.Key + "=" + value + "\n");
+    const ProfileAnswer* answer = index.Answer(entry.Section.c_str(), entry.Key.c_str());
+    if (read == nullptr || answer == nullptr) return named + "not an entry the library reads";
+    if (!answer->HasNumber) return named + "no value, so " + DefaultSaid(*read);
+    std::string problem = ValueProblem(*read, value, *answer);
+    if (problem.empty() && answer->Number > read->Highest) problem = BeyondHighest(*read, answer->Number);
+    return problem.empty() ? "" : named + problem;
+}
 
 std::vector<ProfileFileWarning> OverrideEntryWarnings(const OverrideFileName& file, const std::string& text,
                                                       bool linesBeforeAnySection) {

@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include "sim.h"
+
 namespace sim {
 
 namespace {
@@ -72,6 +74,8 @@ UINT ParseNumber(const std::string& text, bool* asWritten) {
 }
 
 }  // namespace
+
+std::string ComparedProfileName(const std::string& name) { return ComparedName(name.c_str(), 0, name.size()); }
 
 bool IsWrittenAsComment(const ProfileLine& line) {
     return !line.IsSection && !line.Shown.empty() && (line.Shown[0] == ';' || line.Shown[0] == '#');

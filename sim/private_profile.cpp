@@ -106,6 +106,7 @@ UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, 
     sim::detail::MutableTrace().ProfileReads.push_back(read);
     sim::detail::RecordCall("GetPrivateProfileIntA", read.c_str(), std::to_string(defaultValue).c_str());
     if (section == nullptr || key == nullptr || fileName == nullptr) return (UINT)defaultValue;
+    sim::detail::RecordEntryAsked(fileName, section, key);
     std::shared_ptr<const sim::OverrideFileIndex> index = IndexOfFile(fileName);
     return index ? index->Int(section, key, defaultValue) : (UINT)defaultValue;
 }

@@ -32,6 +32,25 @@ bool ProfileFileAnswers(const char* fileName, const char* section, const char* k
 // in a row would pay for every entry.
 void SetCallsRecorded(bool recorded);
 
+// An override entry a grading asked for: the file as the library names it (".\\Tolkgameset.ini"),
+// the section and the key as the platform compares them (OverrideFileIndex's rule: lower case,
+// up to a NUL, without the blanks around them), so that names Windows takes for one are one.
+struct EntryAsked {
+    std::string File, Section, Key;
+    bool operator==(const EntryAsked& other) const {
+        return File == other.File && Section == other.Section && Key == other.Key;
+    }
+};
+// Whether the entries GetPrivateProfileIntA is asked for are kept, for a tool that grades again
+// only the PCs that read a changed entry; far cheaper than the calls' record, and off until
+// asked for.
+void SetEntriesRecorded(bool recorded);
+// The entries asked for since the last Install or TakeEntriesAsked, each once, in the order
+// first asked.
+std::vector<EntryAsked> TakeEntriesAsked();
+// A section's or key's name as the profile functions compare it.
+std::string ComparedProfileName(const std::string& name);
+
 // Bytes written through VornPrint since the last Install or TakeOutput.
 const std::string& Output();
 std::string TakeOutput();
@@ -83,6 +102,8 @@ const OverrideFiles* OverrideFilesInUse();
 void ReadOverrideFiles(const OverrideFiles* files);  // private_profile.cpp
 // Adds to Trace::Calls while calls are recorded: the name, then each argument after a space.
 bool CallsRecorded();
+// Keeps the entry while entries are recorded (SetEntriesRecorded).
+void RecordEntryAsked(const char* fileName, const char* section, const char* key);
 void RecordCall(const char* name, const char* argument = nullptr, const char* second = nullptr);
 }  // namespace detail
 

@@ -2,6 +2,7 @@
 // counts of what is held) and its VornPrint and GetLastError.
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 #include "sim.h"
 
@@ -16,6 +17,8 @@ DWORD g_lastError = 0;
 bool g_commentaryWanted = true;
 const OverrideFiles* g_overrideFiles = nullptr;
 bool g_callsRecorded = false;
+bool g_entriesRecorded = false;
+std::vector<EntryAsked> g_entriesAsked;
 }  // namespace
 
 void SetCommentaryWanted(bool wanted) { g_commentaryWanted = wanted; }
@@ -24,6 +27,13 @@ void UseOverrideFiles(const OverrideFiles* files) {
     detail::ReadOverrideFiles(files);
 }
 void SetCallsRecorded(bool recorded) { g_callsRecorded = recorded; }
+void SetEntriesRecorded(bool recorded) { g_entriesRecorded = recorded; }
+
+std::vector<EntryAsked> TakeEntriesAsked() {
+    std::vector<EntryAsked> taken;
+    taken.swap(g_entriesAsked);
+    return taken;
+}
 
 namespace detail {
 const OverrideFiles* OverrideFilesInUse() { return g_overrideFiles; }
@@ -36,6 +46,16 @@ void RecordCall(const char* name, const char* argument, const char* second) {
         if (part != nullptr) call.append(" ").append(part);
     g_trace.Calls.push_back(call);
 }
+
+// A grading asks for a handful of entries, some twice (both tiers read the board's): a look
+// along the few kept is cheaper than any index.
+void RecordEntryAsked(const char* fileName, const char* section, const char* key) {
+    if (!g_entriesRecorded) return;
+    EntryAsked entry{fileName, ComparedProfileName(section), ComparedProfileName(key)};
+    for (const EntryAsked& kept : g_entriesAsked)
+        if (kept == entry) return;
+    g_entriesAsked.push_back(std::move(entry));
+}
 }  // namespace detail
 
 int LoadedLibraryReferences();  // libraries.cpp
@@ -45,6 +65,7 @@ void Install(const machine::Machine& machine) {
     g_machine = machine;
     g_output.clear();
     g_trace = Trace();
+    g_entriesAsked.clear();
     g_liveObjects = 0;
     g_nvapiInitializations = 0;
     g_lastError = 0;

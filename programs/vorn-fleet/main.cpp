@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     case Command::Boards: return RunBoards(options);
     case Command::Check: return RunCheck(options);
     case Command::Merge: return RunMerge(options);
+    case Command::Serve: return RunServe(options);
     }
     return 2;
 }

@@ -2,6 +2,7 @@
 // arguments it cannot read.
 #include "options.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "grading/board_key.h"
@@ -29,6 +30,10 @@ const CommandUsage kCommands[] = {
      true},
     {"check", Command::Check, "check [--dir DIR] [--jobs N] [--progress | --no-progress] INPUT...", true},
     {"merge", Command::Merge, "merge [--json] [--html FILE] [--csv FILE] [--list N] REPORT...", false},
+    {"serve", Command::Serve,
+     "serve --dir DIR --edits FOLDER [--listen ADDR:PORT] [--jobs N] [--pci-ids FILE] [--progress | --no-progress] "
+     "INPUT...",
+     true},
 };
 
 const char kInputNote[] =
@@ -53,6 +58,25 @@ bool ReadCount(const char* text, long low, long high, long* value) {
     return true;
 }
 
+// ADDR:PORT, ADDR an IPv4 address, a name, or an IPv6 address in brackets.
+bool ReadListen(const std::string& text, std::string* address, int* port) {
+    size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    std::string host = text.substr(0, colon);
+    if (host.front() == '[') {
+        if (host.size() < 3 || host.back() != ']') return false;
+        host = host.substr(1, host.size() - 2);
+    } else if (host.find(':') != std::string::npos) {
+        return false;
+    }
+    long number = 0;
+    if (!std::isdigit((unsigned char)text[colon + 1]) || !ReadCount(text.c_str() + colon + 1, 0, 65535, &number))
+        return false;
+    *address = host;
+    *port = (int)number;
+    return true;
+}
+
 // What is wrong with `argument`, which no option of `command` took; `value` is what follows it,
 // or nullptr.
 std::string WhyArgumentRefused(const std::string& command, const std::string& argument, const char* value) {
@@ -62,7 +86,9 @@ std::string WhyArgumentRefused(const std::string& command, const std::string& ar
         const char* Commands;
     };
     const Option options[] = {
-        {"--dir", "a folder", " grade boards check "},
+        {"--dir", "a folder", " grade boards check serve "},
+        {"--edits", "a folder", " serve "},
+        {"--listen", "ADDR:PORT (PORT from 0 to 65535; an IPv6 address in brackets)", " serve "},
         {"--before", "a folder", " compare "},
         {"--after", "a folder", " compare "},
         {"--commentary", "", " grade "},
@@ -72,10 +98,10 @@ std::string WhyArgumentRefused(const std::string& command, const std::string& ar
         {"--csv", "a file name", " compare boards merge "},
         {"--list", "a whole number from 0 to " + std::to_string(kMaxListed), " compare merge "},
         {"--top", "a whole number from 1 to " + std::to_string(kMaxBoards), " boards "},
-        {"--pci-ids", "a file name", " compare boards "},
-        {"--jobs", "a whole number from 1 to 1024", " grade compare boards check "},
-        {"--progress", "", " grade compare boards check "},
-        {"--no-progress", "", " grade compare boards check "},
+        {"--pci-ids", "a file name", " compare boards serve "},
+        {"--jobs", "a whole number from 1 to 1024", " grade compare boards check serve "},
+        {"--progress", "", " grade compare boards check serve "},
+        {"--no-progress", "", " grade compare boards check serve "},
     };
     if (argument.empty()) return "an empty argument";
     for (const Option& option : options) {
@@ -108,22 +134,27 @@ std::string Usage(const std::string& command) {
 }
 
 bool ReadOptions(int argc, char** argv, FleetOptions* options, std::string* why) {
-    if (argc < 2) return (*why = "no command: grade, compare, boards, check or merge", false);
+    if (argc < 2) return (*why = "no command: grade, compare, boards, check, merge or serve", false);
     std::string command = argv[1];
     const CommandUsage* named = Find(command);
     if (named == nullptr)
-        return (*why = "unknown command " + command + ": grade, compare, boards, check or merge", false);
+        return (*why = "unknown command " + command + ": grade, compare, boards, check, merge or serve", false);
     options->Run = named->Which;
     bool compare = options->Run == Command::Compare, boards = options->Run == Command::Boards;
-    bool merge = options->Run == Command::Merge;
+    bool merge = options->Run == Command::Merge, serve = options->Run == Command::Serve;
     bool reports = compare || merge || boards;
-    bool withDir = options->Run == Command::Grade || options->Run == Command::Check || boards;
+    bool withDir = options->Run == Command::Grade || options->Run == Command::Check || boards || serve;
     for (int i = 2; i < argc; ++i) {
         std::string argument = argv[i];
         bool hasValue = i + 1 < argc;
         long count = 0;
         if (argument == "--dir" && hasValue && withDir) {
             options->OverrideFolder = argv[++i];
+        } else if (argument == "--edits" && hasValue && serve) {
+            options->EditsFolder = argv[++i];
+        } else if (argument == "--listen" && hasValue && serve &&
+                   ReadListen(argv[i + 1], &options->ListenAddress, &options->ListenPort)) {
+            ++i;
         } else if (argument == "--before" && hasValue && compare) {
             options->Before = argv[++i];
         } else if (argument == "--after" && hasValue && compare) {
@@ -147,7 +178,7 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options, std::string* why)
         } else if (argument == "--top" && hasValue && boards && ReadCount(argv[i + 1], 1, (long)kMaxBoards, &count)) {
             options->Top = (size_t)count;
             ++i;
-        } else if (argument == "--pci-ids" && hasValue && (compare || boards)) {
+        } else if (argument == "--pci-ids" && hasValue && (compare || boards || serve)) {
             options->PciIds = argv[++i];
             if (options->PciIds.empty()) return (*why = "--pci-ids: an empty file name", false);
         } else if (argument == "--jobs" && hasValue && !merge && ReadCount(argv[i + 1], 1, 1024, &count)) {
@@ -170,6 +201,8 @@ bool ReadOptions(int argc, char** argv, FleetOptions* options, std::string* why)
         onStandardOutput = file.first;
     }
     if (options->Run == Command::Check || merge) return true;
+    if (serve && (options->OverrideFolder.empty() || options->EditsFolder.empty()))
+        return (*why = "serve needs --dir DIR and --edits FOLDER", false);
     if (!compare) return options->OverrideFolder.empty() ? (*why = command + " needs --dir DIR", false) : true;
     if (options->Before.empty() || options->After.empty())
         return (*why = "compare needs --before DIR and --after DIR", false);

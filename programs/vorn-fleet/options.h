@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
-enum class Command { Grade, Compare, Boards, Check, Merge };
+enum class Command { Grade, Compare, Boards, Check, Merge, Serve };
 
 struct FleetOptions {
     Command Run = Command::Grade;
-    std::string OverrideFolder;  // grade, boards and check: --dir
+    std::string OverrideFolder;  // grade, boards, check and serve: --dir
+    std::string EditsFolder;     // serve: --edits
+    // serve: --listen ADDR:PORT; port 0 for a free one.
+    std::string ListenAddress = "127.0.0.1";
+    int ListenPort = 0;
     std::string Before, After;   // compare
     std::vector<std::string> Inputs;  // merge: compare's reports
     bool Commentary = false;
@@ -21,7 +25,7 @@ struct FleetOptions {
     size_t ListLimit = 20;
     // boards: the boards the text's table shows; the JSON, the page and the CSV hold them all.
     size_t Top = 10;
-    // compare and boards: the PCI ID database that names the boards; "" for Debian's, which
+    // compare, boards and serve: the PCI ID database that names the boards; "" for Debian's, which
     // may be missing.
     std::string PciIds;
     int Jobs = 0;  // 0: one worker per available processor

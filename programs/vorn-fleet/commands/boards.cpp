@@ -42,11 +42,9 @@ bool TakeBoardAnswer(std::string_view answer, BoardsTally& tally, ProgressLine& 
     return true;
 }
 
-// Each board's name: the database's, else the NVIDIA name most of its PCs gave.
-void NameBoards(const FleetOptions& options, BoardsTally& tally) {
-    std::set<BoardKey> boards;
-    for (const auto& board : tally.Boards) boards.insert(board.first);
-    std::map<BoardKey, std::string> names = NamesOf(options, boards);
+}  // namespace
+
+void NameBoards(const std::map<BoardKey, std::string>& names, BoardsTally& tally) {
     for (auto& board : tally.Boards) {
         auto found = names.find(board.first);
         board.second.Name = found != names.end() ? found->second : MostSeenName(board.second);
@@ -54,8 +52,6 @@ void NameBoards(const FleetOptions& options, BoardsTally& tally) {
         if (!IsValidUtf8(board.second.Name)) board.second.Name = GbkToUtf8(board.second.Name);
     }
 }
-
-}  // namespace
 
 int RunBoards(const FleetOptions& options) {
     OverrideSet overrides;
@@ -70,7 +66,9 @@ int RunBoards(const FleetOptions& options) {
     };
     if (!RunWorkers(options, input, work, take, &tooManyBoards)) return 2;
     if (tooManyBoards) return Fail(TooManyBoards());
-    NameBoards(options, tally);
+    std::set<BoardKey> boards;
+    for (const auto& board : tally.Boards) boards.insert(board.first);
+    NameBoards(NamesOf(options, boards), tally);
     BoardsView view;
     view.Top = options.Top;
     view.English = options.English;

@@ -9,3 +9,4 @@ int RunCompare(const FleetOptions& options);
 int RunBoards(const FleetOptions& options);
 int RunCheck(const FleetOptions& options);
 int RunMerge(const FleetOptions& options);
+int RunServe(const FleetOptions& options);

@@ -12,8 +12,6 @@
 #include "tallies/override_record.h"
 #include "text_encoding.h"
 
-namespace {
-
 Levels LevelsOf(const GradingResult& result) {
     Levels levels;
     levels.Return = result.Return;
@@ -21,6 +19,8 @@ Levels LevelsOf(const GradingResult& result) {
     levels.Dx11 = result.Dx11Level;
     return levels;
 }
+
+namespace {
 
 // The six figures of a compared PC.
 void PutLevels(std::string* answer, const Levels& before, const Levels& after) {
@@ -40,8 +40,8 @@ bool ReadLevels(WireReader& answer, Levels* before, Levels* after) {
     return true;
 }
 
-// The lines of the PC's commentary that only one of the sets prints, tier by tier, each a
-// byte string marked with its side and its tier; in English with `english`.
+}  // namespace
+
 void PutDifferingLines(std::string* answer, const machine::Machine& machine, const OverrideSet& before,
                        const OverrideSet& after, bool english) {
     std::pair<std::string, std::string> b = SplitAtTiers(GradePc(machine, before, true).Commentary);
@@ -54,6 +54,8 @@ void PutDifferingLines(std::string* answer, const machine::Machine& machine, con
         for (const std::string& line : DifferingLines(readable(tier.second.first), readable(tier.second.second)))
             PutBytes(answer, line.substr(0, 1) + tier.first + line.substr(1));
 }
+
+namespace {
 
 // kGraded, the levels under both sets and the board; kMoved, the levels, the board, the id and
 // the differing lines for a PC that moved, while `detailed` (the worker's count of them) is
@@ -80,7 +82,8 @@ void CompareAnswers(std::string_view task, const OverrideSet& before, const Over
     });
 }
 
-// The id and the differing lines of a moved PC's answer.
+}  // namespace
+
 bool ReadMovedPc(WireReader& answer, MovedPc* moved) {
     std::string id;
     if (!answer.Bytes(&id)) return false;
@@ -92,6 +95,8 @@ bool ReadMovedPc(WireReader& answer, MovedPc* moved) {
     }
     return true;
 }
+
+namespace {
 
 // Counts the PC into the comparison, and lists it while the list has room. A PC that moved on a
 // board past kMaxBoards sets `tooManyBoards` instead.

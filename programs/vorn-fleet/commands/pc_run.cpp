@@ -10,14 +10,14 @@
 #include "tallies/board_names.h"
 #include "text_encoding.h"
 
-namespace {
-
 int JobsFor(const FleetOptions& options) { return options.Jobs > 0 ? options.Jobs : AvailableProcessors(); }
 
 bool ShowProgress(const FleetOptions& options) {
     if (options.Progress == FleetOptions::Auto) return isatty(STDERR_FILENO) == 1;
     return options.Progress == FleetOptions::Shown;
 }
+
+namespace {
 
 // Standard output once something could not be written to it: a reader gone (a pipe closed
 // early) or a full disk. Nothing more is then graded.

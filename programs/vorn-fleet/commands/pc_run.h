@@ -19,6 +19,8 @@
 #include "pipeline/ordered_workers.h"
 #include "pipeline/progress_line.h"
 #include "pipeline/worker_wire.h"
+#include "tallies/board_tally.h"
+#include "tallies/comparison.h"
 
 // One side's override files: the folder, as given, and the set read from it.
 struct OverrideSide {
@@ -77,3 +79,19 @@ std::string TooManyBoards();
 // The names the PCI ID database (the one given, or Debian's) gives `boards`; what could not be
 // read of it is said on standard error.
 std::map<BoardKey, std::string> NamesOf(const FleetOptions& options, const std::set<BoardKey>& boards);
+
+// The workers a run starts: --jobs, or one per available processor.
+int JobsFor(const FleetOptions& options);
+// Whether the progress line is shown: --progress, or standard error is a terminal.
+bool ShowProgress(const FleetOptions& options);
+
+// What compare and boards make of a graded PC, which the console's held population makes alike.
+Levels LevelsOf(const GradingResult& result);
+// The lines of the PC's commentary that only one of the sets prints, tier by tier, each a byte
+// string put into `answer`, marked with its side and its tier; in English with `english`.
+void PutDifferingLines(std::string* answer, const machine::Machine& machine, const OverrideSet& before,
+                       const OverrideSet& after, bool english);
+// The PC's id and then the lines PutDifferingLines put, read to the end of `answer`.
+bool ReadMovedPc(WireReader& answer, MovedPc* moved);
+// Each board's name: the database's (`names`), else the NVIDIA name most of its PCs gave.
+void NameBoards(const std::map<BoardKey, std::string>& names, BoardsTally& tally);

@@ -14,7 +14,7 @@
 
 namespace console {
 
-struct Population;  // defined in population.cpp
+struct Population;  // defined in population_state.h
 
 // Reads options.Inputs with options.Jobs workers (the progress line as options.Progress says)
 // and grades every PC under `baseline`, which is also the first edited set. False with `error`
@@ -27,6 +27,11 @@ void ClosePopulation(Population* population);
 // are graded again. False with `error` when a worker failed (the population is then unusable).
 bool UseEditedSet(Population& population, const OverrideSet& edited, const std::vector<EntryName>& changed,
                   std::string* error);
+// The PCs the latest UseEditedSet graded again: those whose grading asked for a changed entry.
+unsigned long GradedAgain(const Population& population);
+
+// The reports below ask the workers for what only they hold (the moved PCs, a board's PCs):
+// each is "" when a worker failed.
 
 // What `vorn-fleet compare --json --list LIST` writes with the baseline before and the edited
 // set after, the after side named `editedFolder`.

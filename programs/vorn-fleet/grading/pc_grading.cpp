@@ -89,6 +89,7 @@ std::vector<PcGrade> GradePcs(const std::vector<const machine::Machine*>& machin
         NoteBoardEntry(&grades[i].Result.Dx9Route);
         NoteBoardEntry(&grades[i].Result.Dx11Route);
         grades[i].Commentary = sim::TakeOutput();
+        grades[i].EntriesAsked = sim::TakeEntriesAsked();
     }
     return grades;
 }

@@ -36,6 +36,7 @@ DescribedPc DescribePc(const PcSource& source);
 struct PcGrade {
     GradingResult Result;
     std::string Commentary;  // GBK, as the library writes it; empty unless asked for
+    std::vector<sim::EntryAsked> EntriesAsked;  // while sim::SetEntriesRecorded(true)
 };
 
 PcGrade GradePc(const machine::Machine& machine, const OverrideSet& overrides, bool withCommentary);

@@ -41,7 +41,9 @@ void Limited(JsonWriter& json, const char* name, const TierTally& tier) {
     json.EndObject();
 }
 
-void Board(JsonWriter& json, const BoardKey& key, const BoardTally& board) {
+}  // namespace
+
+void BoardJsonObject(JsonWriter& json, const BoardKey& key, const BoardTally& board) {
     json.StartObject();
     json.Key("vendor");
     JsonString(json, HexId(key.Vendor));
@@ -74,8 +76,6 @@ void Board(JsonWriter& json, const BoardKey& key, const BoardTally& board) {
     json.EndObject();
 }
 
-}  // namespace
-
 std::string BoardsJson(const BoardsTally& t) {
     rapidjson::StringBuffer buffer;
     JsonWriter json(buffer);
@@ -94,7 +94,7 @@ std::string BoardsJson(const BoardsTally& t) {
     Count(json, "gateFailed", t.Dx11.GateFailed);
     json.Key("boards");
     json.StartArray();
-    for (const auto& board : BoardsByPcs(t)) Board(json, board.first, *board.second);
+    for (const auto& board : BoardsByPcs(t)) BoardJsonObject(json, board.first, *board.second);
     json.EndArray();
     json.EndObject();
     return std::string(buffer.GetString()) + "\n";

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "reports/json_writer.h"
 #include "tallies/board_tally.h"
 
 struct BoardsView {
@@ -13,5 +14,7 @@ struct BoardsView {
 
 std::string BoardsText(const BoardsTally& tally, const BoardsView& view);
 std::string BoardsJson(const BoardsTally& tally);
+// One board's object of BoardsJson's list.
+void BoardJsonObject(JsonWriter& json, const BoardKey& key, const BoardTally& board);
 std::string BoardsHtml(const BoardsTally& tally, const BoardsView& view);
 std::string BoardsCsv(const BoardsTally& tally);

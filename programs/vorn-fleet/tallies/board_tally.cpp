@@ -14,40 +14,40 @@ LimitedBy LimitOf(unsigned graphics, unsigned system) {
 }
 
 void CountTier(TierTally& tally, bool graded, unsigned level, const GraphicsRoute& route, unsigned graphics,
-               unsigned system) {
-    ++tally.Levels[graded ? level : 0];
-    ++tally.Routes[graded ? route.Name : RouteNotGraded];
+               unsigned system, unsigned long pcs) {
+    tally.Levels[graded ? level : 0] += pcs;
+    tally.Routes[graded ? route.Name : RouteNotGraded] += pcs;
     if (!graded) return;
-    if (route.GateFailed) ++tally.GateFailed;
-    ++tally.Limited[LimitOf(graphics, system)];
+    if (route.GateFailed) tally.GateFailed += pcs;
+    tally.Limited[LimitOf(graphics, system)] += pcs;
 }
 
-void CountTiers(BoardsTally& whole, BoardTally& board, const GradingResult& r) {
+void CountTiers(BoardsTally& whole, BoardTally& board, const GradingResult& r, unsigned long pcs) {
     for (TierTally* tier : {&whole.Dx9, &board.Dx9})
-        CountTier(*tier, true, r.Dx9Level, r.Dx9Route, r.Dx9Graphics, r.Dx9System);
+        CountTier(*tier, true, r.Dx9Level, r.Dx9Route, r.Dx9Graphics, r.Dx9System, pcs);
     for (TierTally* tier : {&whole.Dx11, &board.Dx11})
-        CountTier(*tier, r.Dx11Graded, r.Dx11Level, r.Dx11Route, r.Dx11Graphics, r.Dx11System);
+        CountTier(*tier, r.Dx11Graded, r.Dx11Level, r.Dx11Route, r.Dx11Graphics, r.Dx11System, pcs);
 }
 
 // Both tiers read the same entry of the board, so a PC counts once whichever read it.
-void CountEntry(BoardsTally& whole, BoardTally& board, const GradingResult& r) {
+void CountEntry(BoardsTally& whole, BoardTally& board, const GradingResult& r, unsigned long pcs) {
     const GraphicsRoute* read = r.Dx9Route.ReadOverride                    ? &r.Dx9Route
                                 : r.Dx11Graded && r.Dx11Route.ReadOverride ? &r.Dx11Route
                                                                            : nullptr;
     if (read == nullptr) return;
     if (read->Entry == EntryInFile) {
-        ++board.Overrides[read->OverrideValue];
+        board.Overrides[read->OverrideValue] += pcs;
     } else if (read->Entry == EntryMissing) {
-        ++board.Defaults;
-        ++whole.Defaults;
+        board.Defaults += pcs;
+        whole.Defaults += pcs;
     }
 }
 
-void CountName(BoardTally& board, const std::string& name) {
+void CountName(BoardTally& board, const std::string& name, unsigned long pcs) {
     if (name.empty()) return;
     for (auto& seen : board.NvidiaNames)
-        if (seen.first == name) return (void)++seen.second;
-    if (board.NvidiaNames.size() < kMaxNamesKept) board.NvidiaNames.emplace_back(name, 1);
+        if (seen.first == name) return (void)(seen.second += pcs);
+    if (board.NvidiaNames.size() < kMaxNamesKept) board.NvidiaNames.emplace_back(name, pcs);
 }
 
 using Listed = std::vector<std::pair<BoardKey, const BoardTally*>>;
@@ -73,7 +73,7 @@ std::string NvidiaNameOf(const machine::Machine& machine) {
     return name.substr(0, name.find('\0'));
 }
 
-bool CountBoardPc(BoardsTally& tally, const GradingResult& result, const std::string& nvidiaName) {
+bool CountBoardPc(BoardsTally& tally, const GradingResult& result, const std::string& nvidiaName, unsigned long pcs) {
     BoardKey key = BoardOf(result);
     auto found = tally.Boards.find(key);
     if (found == tally.Boards.end()) {
@@ -81,11 +81,11 @@ bool CountBoardPc(BoardsTally& tally, const GradingResult& result, const std::st
         found = tally.Boards.emplace(key, BoardTally()).first;
     }
     BoardTally& board = found->second;
-    ++tally.Pcs;
-    ++board.Pcs;
-    CountTiers(tally, board, result);
-    CountEntry(tally, board, result);
-    if (key.Vendor == VendorNvidia) CountName(board, nvidiaName);
+    tally.Pcs += pcs;
+    board.Pcs += pcs;
+    CountTiers(tally, board, result, pcs);
+    CountEntry(tally, board, result, pcs);
+    if (key.Vendor == VendorNvidia) CountName(board, nvidiaName, pcs);
     return true;
 }
 

@@ -55,8 +55,10 @@ struct BoardsTally {
 // it answers none); only the names of NVIDIA boards are counted.
 std::string NvidiaNameOf(const machine::Machine& machine);
 
-// Counts a graded PC in; false, counting nothing, when its board would be one past kMaxBoards.
-bool CountBoardPc(BoardsTally& tally, const GradingResult& result, const std::string& nvidiaName);
+// Counts a graded PC in (or `pcs` alike, for a tally kept by kinds of PC); false, counting
+// nothing, when its board would be one past kMaxBoards.
+bool CountBoardPc(BoardsTally& tally, const GradingResult& result, const std::string& nvidiaName,
+                  unsigned long pcs = 1);
 
 // The boards by PCs, most first, then by ID.
 std::vector<std::pair<BoardKey, const BoardTally*>> BoardsByPcs(const BoardsTally& tally);

@@ -14,10 +14,10 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-void Count(Distribution& distribution, const Levels& levels) {
-    ++distribution.Return[levels.Return];
-    ++distribution.Dx9[levels.Dx9];
-    ++distribution.Dx11[levels.Dx11];
+void Count(Distribution& distribution, const Levels& levels, unsigned long pcs) {
+    distribution.Return[levels.Return] += pcs;
+    distribution.Dx9[levels.Dx9] += pcs;
+    distribution.Dx11[levels.Dx11] += pcs;
 }
 
 bool Add(unsigned long& sum, unsigned long part) {
@@ -56,8 +56,8 @@ bool AddMovedBoards(std::map<BoardKey, MovedBoard>& sum, const std::map<BoardKey
 }
 
 // The transition of one tier, when the level changed.
-void CountMove(Transitions& transitions, unsigned before, unsigned after) {
-    if (before != after) ++transitions[{before, after}];
+void CountMove(Transitions& transitions, unsigned before, unsigned after, unsigned long pcs) {
+    if (before != after) transitions[{before, after}] += pcs;
 }
 
 }  // namespace
@@ -81,26 +81,27 @@ bool AddComparison(Comparison& whole, const Comparison& part, std::string* why) 
     return fits;
 }
 
-bool CountPc(Comparison& comparison, const Levels& before, const Levels& after, const BoardKey& board) {
+bool CountPc(Comparison& comparison, const Levels& before, const Levels& after, const BoardKey& board,
+             unsigned long pcs) {
     bool moved = !(before == after);
     auto movedBoard = comparison.MovedBoards.find(board);
     if (moved && movedBoard == comparison.MovedBoards.end()) {
         if (comparison.MovedBoards.size() >= kMaxBoards) return false;
         movedBoard = comparison.MovedBoards.emplace(board, MovedBoard()).first;
     }
-    ++comparison.Pcs;
-    Count(comparison.Before, before);
-    Count(comparison.After, after);
-    if (before.Dx9 != after.Dx9) ++(after.Dx9 > before.Dx9 ? comparison.Dx9Up : comparison.Dx9Down);
-    if (before.Dx11 != after.Dx11) ++(after.Dx11 > before.Dx11 ? comparison.Dx11Up : comparison.Dx11Down);
-    CountMove(comparison.Dx9Transitions, before.Dx9, after.Dx9);
-    CountMove(comparison.Dx11Transitions, before.Dx11, after.Dx11);
+    comparison.Pcs += pcs;
+    Count(comparison.Before, before, pcs);
+    Count(comparison.After, after, pcs);
+    if (before.Dx9 != after.Dx9) (after.Dx9 > before.Dx9 ? comparison.Dx9Up : comparison.Dx9Down) += pcs;
+    if (before.Dx11 != after.Dx11) (after.Dx11 > before.Dx11 ? comparison.Dx11Up : comparison.Dx11Down) += pcs;
+    CountMove(comparison.Dx9Transitions, before.Dx9, after.Dx9, pcs);
+    CountMove(comparison.Dx11Transitions, before.Dx11, after.Dx11, pcs);
     if (!moved) return true;
-    ++comparison.Moved;
+    comparison.Moved += pcs;
     MovedBoard& of = movedBoard->second;
-    ++of.Pcs;
-    CountMove(of.Dx9Transitions, before.Dx9, after.Dx9);
-    CountMove(of.Dx11Transitions, before.Dx11, after.Dx11);
+    of.Pcs += pcs;
+    CountMove(of.Dx9Transitions, before.Dx9, after.Dx9, pcs);
+    CountMove(of.Dx11Transitions, before.Dx11, after.Dx11, pcs);
     return true;
 }
 

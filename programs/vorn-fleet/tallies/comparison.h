@@ -105,9 +105,10 @@ struct Comparison {
     std::vector<RefusedPc> FirstRefused;
 };
 
-// Counts a PC of `board` in; false, counting nothing, when it moved and its board would be one
-// past kMaxBoards.
-bool CountPc(Comparison& comparison, const Levels& before, const Levels& after, const BoardKey& board = BoardKey());
+// Counts a PC of `board` in (or `pcs` alike, for a tally kept by kinds of PC); false, counting
+// nothing, when it moved and its board would be one past kMaxBoards.
+bool CountPc(Comparison& comparison, const Levels& before, const Levels& after, const BoardKey& board = BoardKey(),
+             unsigned long pcs = 1);
 
 // Adds `part`, the comparison of PCs that come after those of `whole`, to `whole`: every
 // count, its moved boards (a board's name is the first one given), and its moved PCs while

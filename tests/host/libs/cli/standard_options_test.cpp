@@ -89,7 +89,7 @@ TEST(ProgramUsage, EachCommandAnswersHelpWithItsOwnUsage) {
     }
     test_support::ProgramOutcome unknown = scratch.Shell(fleet + " nosuch --help");
     EXPECT_EQ(unknown.ExitCode, 2);
-    EXPECT_EQ(unknown.Err.substr(0, unknown.Err.find('\n')), "vorn-fleet: unknown command nosuch: grade, compare, boards, check or merge");
+    EXPECT_EQ(unknown.Err.substr(0, unknown.Err.find('\n')), "vorn-fleet: unknown command nosuch: grade, compare, boards, check, merge or serve");
 }
 
 // The first line of what a refused command line writes; the usage follows it.

@@ -252,8 +252,8 @@ TEST_F(FleetGrade, BadArgumentsGradeNothing) {
         const char* FirstLine;
     };
     const Case cases[] = {
-        {"", "no command: grade, compare, boards, check or merge"},
-        {"rate --dir a x", "unknown command rate: grade, compare, boards, check or merge"},
+        {"", "no command: grade, compare, boards, check, merge or serve"},
+        {"rate --dir a x", "unknown command rate: grade, compare, boards, check, merge or serve"},
         {"grade", "no INPUT"},
         {"grade --dir", "--dir needs a folder"},
         {"grade examples", "grade needs --dir DIR"},
@@ -279,6 +279,16 @@ TEST_F(FleetGrade, BadArgumentsGradeNothing) {
         {"grade --dir a --english examples", "--english is no option of grade"},
         {"merge --pci-ids pci.ids r.json", "--pci-ids is no option of merge"},
         {"merge --progress r.json", "--progress is no option of merge"},
+        {"serve --dir a examples", "serve needs --dir DIR and --edits FOLDER"},
+        {"serve --edits b examples", "serve needs --dir DIR and --edits FOLDER"},
+        {"serve --dir a --edits b --listen 8080 examples",
+         "--listen takes ADDR:PORT (PORT from 0 to 65535; an IPv6 address in brackets), not 8080"},
+        {"serve --dir a --edits b --listen 127.0.0.1:65536 examples",
+         "--listen takes ADDR:PORT (PORT from 0 to 65535; an IPv6 address in brackets), not 127.0.0.1:65536"},
+        {"serve --dir a --edits b --listen ::1:80 examples",
+         "--listen takes ADDR:PORT (PORT from 0 to 65535; an IPv6 address in brackets), not ::1:80"},
+        {"serve --dir a --edits b --json examples", "--json is no option of serve"},
+        {"compare --before a --after b --edits c examples", "--edits is no option of compare"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Arguments);

@@ -1,0 +1,133 @@
+// vorn-fleet serve: the population read and graded once, then the console served over it: the
+// pending edits of DIR's override files kept in the edits folder, each edit graded again on the
+// PCs that read the entry, until SIGINT or SIGTERM.
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "commands/commands.h"
+#include "commands/finish.h"
+#include "console/edit_state.h"
+#include "console/http_routes.h"
+#include "console/http_server.h"
+#include "console/population.h"
+#include "console/server_token.h"
+
+namespace {
+
+using console::Outcome;
+
+volatile sig_atomic_t stopAsked = 0;
+
+void AskStop(int) { stopAsked = 1; }
+
+// The population put on the edited set after a change of the edits from `before`.
+Outcome Regrade(console::Population& population, const console::EditState& edits, const OverrideSet& before,
+                std::string* why) {
+    std::vector<console::EntryName> changed = console::EntriesThatDiffer(before, console::EditedSet(edits));
+    if (changed.empty()) return Outcome::Done;
+    return console::UseEditedSet(population, console::EditedSet(edits), changed, why) ? Outcome::Done : Outcome::Failed;
+}
+
+// The console's state: the edits' store and the population that follows it.
+console::ConsoleState HeldState(const FleetOptions& options, console::EditState& edits, console::Population& population) {
+    console::ConsoleState state;
+    state.Version = [&edits] { return console::EditVersion(edits); };
+    auto change = [&edits, &population](const std::function<bool(std::string*)>& make, std::string* why) {
+        OverrideSet before = console::EditedSet(edits);
+        if (!make(why)) return Outcome::Refused;
+        return Regrade(population, edits, before, why);
+    };
+    state.Edit = [&edits, change](const console::EntryEdit& edit, std::string* why) {
+        return change([&](std::string* refusal) { return console::ApplyEdit(edits, edit, refusal); }, why);
+    };
+    state.Undo = [&edits, change](std::string* why) {
+        return change([&](std::string* refusal) { return console::Undo(edits, refusal); }, why);
+    };
+    state.Redo = [&edits, change](std::string* why) {
+        return change([&](std::string* refusal) { return console::Redo(edits, refusal); }, why);
+    };
+    state.Save = [&edits](std::vector<console::SavedFile>* written, std::string* why) {
+        return console::Save(edits, written, why) ? Outcome::Done : Outcome::Failed;
+    };
+    state.Pending = [&edits] { return console::PendingEdits(edits); };
+    std::string before = options.OverrideFolder, after = options.EditsFolder;
+    state.CompareJson = [&population, before, after](size_t list) {
+        return console::CompareJson(population, before, after, list);
+    };
+    state.BoardsJson = [&population, after] { return console::BoardsJson(population, after); };
+    return state;
+}
+
+bool Loopback(const std::string& address) {
+    return address == "localhost" || address == "::1" || address.compare(0, 4, "127.") == 0;
+}
+
+// Serves until SIGINT or SIGTERM: a watcher turns the signal, which only sets a flag, into a
+// stop of the server.
+int Serve(const FleetOptions& options, console::ConsoleRoutes& routes) {
+    console::HttpServer* server = nullptr;
+    int port = 0;
+    std::string error;
+    auto handler = [&routes](const console::HttpRequest& request) { return console::Route(request, routes); };
+    if (!console::OpenServer(options.ListenAddress, options.ListenPort, console::ServerLimits(), handler, &server, &port,
+                             &error))
+        return Fail(error);
+    routes.Door.Hosts = console::AdmittedHosts(options.ListenAddress, port);
+    if (!Loopback(options.ListenAddress))
+        std::fprintf(stderr,
+                     "vorn-fleet: warning: listening on %s: anyone who can reach it and has the token can edit the "
+                     "override files\n",
+                     options.ListenAddress.c_str());
+    std::string host = options.ListenAddress.find(':') != std::string::npos ? "[" + options.ListenAddress + "]"
+                                                                            : options.ListenAddress;
+    bool printed = std::printf("Serving http://%s:%d/?token=%s\n", host.c_str(), port, routes.Door.Token.c_str()) > 0;
+    if (std::fflush(stdout) != 0 || !printed) {
+        console::CloseServer(server);
+        return Fail("cannot write the server's address to standard output");
+    }
+    struct sigaction stop = {};
+    stop.sa_handler = AskStop;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        while (!stopAsked && !done) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        console::StopServer(*server);
+    });
+    bool served = console::RunServer(*server);
+    done = true;
+    watcher.join();
+    console::CloseServer(server);
+    return served || stopAsked ? 0 : Fail("the server stopped");
+}
+
+}  // namespace
+
+int RunServe(const FleetOptions& options) {
+    std::string error;
+    console::ConsoleRoutes routes;
+    if (!console::NewToken(&routes.Door.Token, &error)) return Fail(error);
+    console::EditState* edits = nullptr;
+    if (!console::OpenEdits(options.OverrideFolder, options.EditsFolder, &edits, &error)) return Fail(error);
+    console::Population* population = nullptr;
+    if (!console::LoadPopulation(options, console::BaselineSet(*edits), &population, &error)) {
+        console::CloseEdits(edits);
+        return Fail(error);
+    }
+    int status = 0;
+    // The journal's edits, when there are any, are put in use before the first request.
+    if (Regrade(*population, *edits, console::BaselineSet(*edits), &error) != Outcome::Done) status = Fail(error);
+    if (status == 0) {
+        routes.State = HeldState(options, *edits, *population);
+        status = Serve(options, routes);
+    }
+    console::ClosePopulation(population);
+    console::CloseEdits(edits);
+    return status;
+}
