@@ -150,7 +150,9 @@ try {
         await page.type(`${entry} input`, value);
         await afterRefresh(() => page.click(`${entry} button.set`));
     };
+    const clicked = Date.now();
     await setEntry('9');
+    console.log(`the board's edit: ${Date.now() - clicked} ms from the click until the page showed it all`);
     const edited = await figuresAreTheApis('the board edited');
     check(edited.moved > 0 && edited.up.dx9 > 0, `setting ${id} to 9 moved ${edited.moved} PCs, ${edited.up.dx9} up in DX9C`);
 

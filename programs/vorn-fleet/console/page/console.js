@@ -43,7 +43,7 @@ async function call(method, path, body) {
     const text = await answer.text();
     const json = (answer.headers.get('Content-Type') || '').includes('json') && text ? parseOrNull(text) : null;
     if (!answer.ok) throw new Refusal(answer.status, json && json.error ? json.error : `${answer.status} ${answer.statusText}`);
-    noteVersion(answer, json);
+    noteVersion(json);
     return json === null ? text : json;
 }
 
@@ -51,10 +51,10 @@ function parseOrNull(text) {
     try { return JSON.parse(text); } catch (e) { return null; }
 }
 
-function noteVersion(answer, json) {
-    const tag = answer.headers.get('ETag');
+// Every change and the list of pending edits answer the state's version, which the next change
+// carries as If-Match.
+function noteVersion(json) {
     if (json && typeof json === 'object' && json.version !== undefined) state.version = json.version;
-    else if (tag) state.version = tag.replace(/^W\//, '').replace(/"/g, '');
 }
 
 function say(text, isError) {
@@ -69,6 +69,11 @@ async function change(method, path, body) {
     try {
         const answer = await call(method, path, body);
         say('');
+        // A change answers what the edits now do: shown at once, before the rest is read again.
+        if (answer && answer.compare) {
+            state.compare = answer.compare;
+            showFigures();
+        }
         await refresh();
         return answer;
     } catch (e) {
@@ -91,16 +96,13 @@ async function refresh() {
         call('GET', '/api/boards'),
         call('GET', `/api/compare?list=${kListed}`),
         call('GET', `/view/compare?list=${kListed}`),
-        call('GET', '/api/edits').catch(() => null),
+        call('GET', '/api/edits'),
     ]);
     state.boards = boards;
     state.rows = boards.boards.map(boardRow);
     state.compare = compare;
     state.compareView = view;
-    if (pending) {
-        state.pending = Array.isArray(pending) ? pending : pending.edits || [];
-        if (!Array.isArray(pending) && pending.version !== undefined) state.version = pending.version;
-    }
+    state.pending = pending.edits;
     showFigures();
     fillRouteChoices();
     await show();
@@ -329,11 +331,12 @@ function entriesOf(row, detail) {
 }
 
 // A removal is listed with no value: the default applies.
-const removed = edit => edit.remove || edit.value === null;
+const removed = edit => edit.value === null;
 
+// Sections and keys are told apart without regard to case, as the player's PC reads them.
 function pendingValue(entry) {
-    const same = e => (e.file || e.entry?.file) === entry.file && (e.section || e.entry?.section) === entry.section &&
-                      (e.key || e.entry?.key) === entry.key;
+    const alike = (a, b) => String(a).toLowerCase() === String(b).toLowerCase();
+    const same = e => e.file === entry.file && alike(e.section, entry.section) && alike(e.key, entry.key);
     const last = state.pending.filter(same).pop();
     if (!last) return null;
     return removed(last) ? 'removed' : String(last.value);
@@ -392,8 +395,7 @@ function showEdits() {
     const pending = document.getElementById('pending');
     if (!state.pending.length) pending.replaceChildren(el('p', {text: 'None: the files are the baseline\u2019s.'}));
     else pending.replaceChildren(table('pending', ['file', 'entry', 'edit'], state.pending.map(e => {
-        const entry = e.entry || e;
-        return el('tr', null, el('td', {class: 'name', text: entry.file}), el('td', {class: 'name', text: `[${entry.section}] ${entry.key}`}),
+        return el('tr', null, el('td', {class: 'name', text: e.file}), el('td', {class: 'name', text: `[${e.section}] ${e.key}`}),
                   el('td', {class: 'name', text: removed(e) ? 'removed: the default applies' : `set to ${e.value}`}));
     })));
     const view = document.getElementById('compare-view');
