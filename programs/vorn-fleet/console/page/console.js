@@ -212,10 +212,17 @@ function showOverview() {
         el('p', {class: 'summary', text: `${pcs(b.pcs)} graded on ${number(b.boardCount)} boards` +
               (b.refused ? `, ${number(b.refused)} refused` : '') +
               `; ${pcs(b.defaults)} graded by a default of a board's entry (the file has none for it).`}),
-        el('p', {class: 'legend', text: state.pending.length ? 'With the pending edits.' : 'The baseline: no edits are pending.'}),
+        el('p', {class: 'legend', text: state.pending.length ? 'With the pending edits (the baseline\u2019s once they are undone).'
+                                                             : 'The baseline: no edits are pending.'}),
         el('div', {class: 'pair'},
            el('div', null, el('h3', {text: 'DX9C routes'}), table('routes', ['route', 'PCs', 'share'], routes('dx9'))),
-           el('div', null, el('h3', {text: 'DX11 routes'}), table('routes', ['route', 'PCs', 'share'], routes('dx11')))));
+           el('div', null, el('h3', {text: 'DX11 routes'}), table('routes', ['route', 'PCs', 'share'], routes('dx11')))),
+        // Where an entry would change most: the boards whose PCs the file leaves to a default.
+        el('h3', {text: 'The boards most graded by a default'}),
+        table('boards', ['board', 'name', 'PCs by a default', 'PCs'], state.rows.filter(r => r.defaults > 0)
+            .sort((a, b) => b.defaults - a.defaults || a.id.localeCompare(b.id)).slice(0, 10)
+            .map(r => el('tr', null, el('td', {class: 'board'}, el('a', {href: `#board/${r.id}`, text: r.id})),
+                         el('td', {class: 'name', text: r.name}), el('td', {text: number(r.defaults)}), el('td', {text: number(r.pcs)})))));
 }
 
 // ---- Boards ----
