@@ -3,9 +3,6 @@
 // that stalls holds up no other.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,55 +12,18 @@
 #include <thread>
 
 #include "console/http_server.h"
+#include "raw_http.h"
 
 namespace {
 
 typedef std::chrono::steady_clock Clock;
 
-int Connect(int port) {
-    int sock = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons((uint16_t)port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(sock, (sockaddr*)&address, sizeof address) != 0) {
-        close(sock);
-        return -1;
-    }
-    return sock;
-}
+using test_support::BodyOf;
+using test_support::Exchange;
+using test_support::ReadToEnd;
+using test_support::StatusLine;
 
-// What the server answers on `sock` until it closes the connection, within `ms`.
-std::string ReadToEnd(int sock, int ms) {
-    std::string answer;
-    Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-        pollfd one = {sock, POLLIN, 0};
-        if (left <= 0 || poll(&one, 1, left) != 1) return answer + "(still open)";
-        char buffer[4096];
-        ssize_t got = recv(sock, buffer, sizeof buffer, 0);
-        if (got <= 0) return answer;
-        answer.append(buffer, (size_t)got);
-    }
-}
-
-// The answer to `request` sent whole (as much of it as the server takes).
-std::string Exchange(int port, const std::string& request, int ms = 5000) {
-    int sock = Connect(port);
-    if (sock < 0) return "(no connection)";
-    send(sock, request.data(), request.size(), MSG_NOSIGNAL);
-    std::string answer = ReadToEnd(sock, ms);
-    close(sock);
-    return answer;
-}
-
-std::string StatusLine(const std::string& answer) { return answer.substr(0, answer.find("\r\n")); }
-
-std::string BodyOf(const std::string& answer) {
-    size_t end = answer.find("\r\n\r\n");
-    return end == std::string::npos ? "" : answer.substr(end + 4);
-}
+int Connect(int port) { return test_support::ConnectToLoopback(port); }
 
 class Server : public ::testing::Test {
 protected:
