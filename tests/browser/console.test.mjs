@@ -180,6 +180,10 @@ try {
     await afterRefresh(() => page.click('#undo'));
     const undone = await figuresAreTheApis('undone');
     check(JSON.stringify(undone) === JSON.stringify(edited), 'after the undo the figures are not those of the board\'s edit alone');
+    // The compare view is compare's page for the same figures.
+    const verdict = await page.$eval('#compare-view #verdict', e => e.innerText);
+    check(verdict.includes(`Moved: ${number(undone.moved)} PCs (`), `the compare view's verdict says ${verdict.slice(0, 300)}`);
+    check(await page.$$eval('#compare-view figure.chart', f => f.length) >= 4, 'the compare view draws no charts');
     const pending = await page.$$eval('#pending tbody tr', trs => trs.map(tr => tr.innerText));
     check(pending.length === 1 && pending[0].includes(intel.device.slice(2)), `pending after the undo: ${pending}`);
     await afterRefresh(() => page.click('#save'));
