@@ -64,29 +64,29 @@ function say(text, isError) {
     message.classList.toggle('error', Boolean(isError));
 }
 
-// Runs a change of the state; a refusal is said, and changes nothing here either.
+// Runs a change of the state; a refusal is said, and changes nothing here either. Whatever
+// became of the change, what is shown after it is the server's state.
 async function change(method, path, body) {
+    let answer = null;
     try {
-        const answer = await call(method, path, body);
+        answer = await call(method, path, body);
         say('');
         // A change answers what the edits now do: shown at once, before the rest is read again.
         if (answer && answer.compare) {
             state.compare = answer.compare;
             showFigures();
         }
-        await refresh();
-        return answer;
     } catch (e) {
-        if (e.status === 412) {
-            say('Another tab changed the pending edits first; this page now shows them. Nothing was changed.', true);
-            state.version = null;
-        } else {
-            say(e.message, true);
-        }
-        // What is shown is the server's state, whatever became of the change.
-        await refresh();
-        return null;
+        if (e.status === 412) state.version = null;
+        say(e.status === 412 ? 'Another tab changed the pending edits first; this page now shows them. Nothing was changed.'
+                             : e.message, true);
     }
+    try {
+        await refresh();
+    } catch (e) {
+        say(`The console did not answer: ${e.message}`, true);
+    }
+    return answer;
 }
 
 // ---- the state, read again after every change ----
@@ -399,6 +399,7 @@ async function showBoard(id) {
 // ---- Edits ----
 
 function showEdits() {
+    document.getElementById('undo').disabled = state.pending.length === 0;
     const pending = document.getElementById('pending');
     if (!state.pending.length) pending.replaceChildren(el('p', {text: 'None: the files are the baseline\u2019s.'}));
     else pending.replaceChildren(table('pending', ['file', 'entry', 'edit'], state.pending.map(e => {
