@@ -133,12 +133,23 @@ try {
     await sortedBy('name', r => r.name, false);
     await sortedBy('pcs', r => r.pcs, true);
     await sortedBy('pcs', r => r.pcs, false);
-    // The filter "graded by a default" keeps the boards with such PCs, which the table counts.
-    await page.click('#board-defaults');
-    const withDefaults = boards.boards.filter(b => b.defaults > 0).length;
-    const counted = await page.$eval('#board-count', e => e.textContent);
-    check(counted.startsWith(`${number(withDefaults)} of ${number(boards.boardCount)} boards`), `with defaults: "${counted}", not ${withDefaults}`);
-    await page.click('#board-defaults');
+    // Each filter keeps the boards it names, which the table counts.
+    const filters = [
+        {what: 'graded by a default', set: () => page.click('#board-defaults'), undo: () => page.click('#board-defaults'),
+         keeps: b => b.defaults > 0},
+        {what: 'the vendor 8086', set: () => page.select('#board-vendor', '8086'), undo: () => page.select('#board-vendor', ''),
+         keeps: b => b.vendor === '0x8086'},
+        {what: 'the route amd-ginf', set: () => page.select('#board-route', 'amd-ginf'), undo: () => page.select('#board-route', ''),
+         keeps: b => 'amd-ginf' in b.routes.dx9 || 'amd-ginf' in b.routes.dx11},
+    ];
+    for (const filter of filters) {
+        await filter.set();
+        const kept = boards.boards.filter(filter.keeps).length;
+        const counted = await page.$eval('#board-count', e => e.textContent);
+        check(kept > 0 && counted.startsWith(`${number(kept)} of ${number(boards.boardCount)} boards`),
+              `filtered by ${filter.what}: "${counted}", not ${kept} boards`);
+        await filter.undo();
+    }
 
     // Open the board and set its entry.
     await page.type('#board-search', id);

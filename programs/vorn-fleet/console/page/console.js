@@ -238,7 +238,7 @@ function fillRouteChoices() {
     const keep = (select, values, label) => {
         const chosen = select.value;
         select.replaceChildren(el('option', {value: '', text: 'all'}),
-                               values.map(v => el('option', {value: v, text: label(v)})));
+                               ...values.map(v => el('option', {value: v, text: label(v)})));
         select.value = values.includes(chosen) ? chosen : '';
     };
     const vendors = [...new Set(state.rows.map(r => r.vendor))].sort();
