@@ -114,6 +114,13 @@ try {
                                                                        pcs: Number(tr.children[2].textContent.replace(/,/g, ''))})));
     const all = await rows();
     check(all.length === 100, `the first page holds ${all.length} rows, not 100`);
+    // The next page: the next hundred boards, most PCs first as on the first.
+    await page.click('#board-next');
+    const next = await rows();
+    check(next.length === 100 && next[0].pcs <= all[99].pcs && !next.some(r => all.some(a => a.id === r.id)),
+          `the second page shows ${next.length} rows from ${next[0]?.id}`);
+    check((await page.$eval('#board-count', e => e.textContent)).includes('rows 101 to 200'), 'the second page is not rows 101 to 200');
+    await page.click('#board-previous');
     for (const [search, matches] of [[id, r => r.id === id], [intel.name.slice(0, 12).toUpperCase(), r => r.name.toUpperCase().includes(intel.name.slice(0, 12).toUpperCase())]]) {
         await page.$eval('#board-search', e => { e.value = ''; });
         await page.type('#board-search', search);
