@@ -108,9 +108,7 @@ bool TakeCompareAnswer(std::string_view answer, Comparison& comparison, Progress
     if (kind == kRefused) {
         ReportRefusal(refusal, progress);
         ++comparison.Refused;
-        auto utf8 = [](const std::string& text) { return IsValidUtf8(text) ? text : GbkToUtf8(text); };
-        if (comparison.FirstRefused.size() < comparison.ListLimit)
-            comparison.FirstRefused.push_back({utf8(refusal.Id), utf8(refusal.Message)});
+        ListRefusal(refusal, comparison.ListLimit, &comparison.FirstRefused);
         return true;
     }
     MovedPc moved;

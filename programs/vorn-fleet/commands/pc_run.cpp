@@ -105,6 +105,11 @@ bool ReadAnswerKind(WireReader& answer, uint32_t* kind, Refusal* refusal) {
     return *kind != kRefused || (answer.Bytes(&refusal->Id) && answer.Bytes(&refusal->Message) && answer.AtEnd());
 }
 
+void ListRefusal(const Refusal& refusal, size_t limit, std::vector<RefusedPc>* listed) {
+    auto utf8 = [](const std::string& text) { return IsValidUtf8(text) ? text : GbkToUtf8(text); };
+    if (listed->size() < limit) listed->push_back({utf8(refusal.Id), utf8(refusal.Message)});
+}
+
 void ReportRefusal(const Refusal& refusal, ProgressLine& progress) {
     progress.Clear();
     std::fprintf(stderr, "%s\n", EscapeControlCharacters(refusal.Message).c_str());

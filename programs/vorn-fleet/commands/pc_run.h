@@ -69,6 +69,10 @@ struct Refusal {
 // false when the answer is damaged.
 bool ReadAnswerKind(WireReader& answer, uint32_t* kind, Refusal* refusal);
 
+// The refusal put into a report's list of them (in UTF-8, as the reports are) while it holds
+// fewer than `limit`.
+void ListRefusal(const Refusal& refusal, size_t limit, std::vector<RefusedPc>* listed);
+
 // A refusal on standard error. It may quote the input (an id, a value): shown with its
 // controls escaped.
 void ReportRefusal(const Refusal& refusal, ProgressLine& progress);

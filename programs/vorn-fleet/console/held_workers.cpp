@@ -15,17 +15,6 @@ namespace {
 
 const int kPipeBytes = 1 << 20;
 
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t written = write(fd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        size -= (size_t)written;
-    }
-    return true;
-}
-
 bool WriteFrame(int fd, std::string_view record) {
     if (record.size() > kMaxFrameBytes) return false;
     uint32_t length = (uint32_t)record.size();

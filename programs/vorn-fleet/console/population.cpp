@@ -2,6 +2,11 @@
 #include "console/population_state.h"
 
 #include <map>
+#include <tuple>
+#include <utility>
+
+#include "commands/pc_run.h"
+#include "tallies/override_record.h"
 
 #include "console/population_wire.h"
 
@@ -17,6 +22,14 @@ bool Failed(const Population& population, std::string* error, const char* what) 
 
 }  // namespace
 
+bool ComparedKind::operator<(const ComparedKind& other) const {
+    auto key = [](const ComparedKind& kind) {
+        return std::make_tuple(kind.Board.Vendor, kind.Board.Device, kind.Before.Return, kind.Before.Dx9,
+                               kind.Before.Dx11, kind.After.Return, kind.After.Dx9, kind.After.Dx11);
+    };
+    return key(*this) < key(other);
+}
+
 bool CountKind(Population& population, const std::string& kind, long pcs) {
     auto found = population.Kinds.find(kind);
     if (found == population.Kinds.end()) {
@@ -26,6 +39,11 @@ bool CountKind(Population& population, const std::string& kind, long pcs) {
     }
     if (pcs < 0 && found->second.Pcs < (unsigned long)-pcs) return false;
     found->second.Pcs += pcs;
+    const PcKind& counted = found->second;
+    ComparedKind compared{counted.Baseline, LevelsOf(counted.Now), BoardOf(counted.Now)};
+    auto byCompare = population.Compared.emplace(compared, 0).first;
+    byCompare->second += pcs;
+    if (byCompare->second == 0) population.Compared.erase(byCompare);
     if (found->second.Pcs == 0) population.Kinds.erase(found);
     return true;
 }
@@ -40,6 +58,8 @@ bool UseEditedSet(Population& population, const OverrideSet& edited, const std::
     for (const EntryName& entry : changed) PutEntry(&request, entry);
     for (HeldWorker& worker : population.Workers)
         if (!SendRequest(worker, request)) return Failed(population, error, "a worker process stopped");
+    Comparison differing;
+    RecordDifferingEntries(population.Baseline, edited, &differing);
     // Every worker's changes are read before any is counted, so that a failed worker leaves
     // the tallies as they were.
     std::vector<std::string> answers(population.Workers.size());
@@ -68,6 +88,8 @@ bool UseEditedSet(Population& population, const OverrideSet& edited, const std::
                 return Failed(population, error, "a worker's answer does not agree with the tallies");
     population.Edited = edited;
     population.GradedAgain = gradedAgain;
+    population.Differing = differing.Differing;
+    population.DifferingEntries = std::move(differing.DifferingEntries);
     return true;
 }
 

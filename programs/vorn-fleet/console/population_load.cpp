@@ -10,7 +10,6 @@
 #include "console/population_state.h"
 #include "console/population_wire.h"
 #include "tallies/board_names.h"
-#include "text_encoding.h"
 
 namespace console {
 
@@ -38,9 +37,7 @@ bool TakeBatch(Population& population, BoardsTally& names, const std::string& ba
         if (kind == kRefused) {
             ReportRefusal(refusal, progress);
             ++population.Refused;
-            auto utf8 = [](const std::string& text) { return IsValidUtf8(text) ? text : GbkToUtf8(text); };
-            if (population.FirstRefused.size() < kMaxListed)
-                population.FirstRefused.push_back({utf8(refusal.Id), utf8(refusal.Message)});
+            ListRefusal(refusal, kMaxListed, &population.FirstRefused);
             continue;
         }
         std::string pcKind, nvidiaName;

@@ -101,11 +101,12 @@ std::string CompareJson(const Population& population, const std::string& baselin
     Comparison comparison;
     comparison.BeforeSet = RecordOverrideSet(baselineFolder, population.Baseline);
     comparison.AfterSet = RecordOverrideSet(editedFolder, population.Edited);
-    RecordDifferingEntries(population.Baseline, population.Edited, &comparison);
+    comparison.Differing = population.Differing;
+    comparison.DifferingEntries = population.DifferingEntries;
     comparison.Inputs = population.Inputs;
     comparison.ListLimit = list;
-    for (const auto& kind : population.Kinds)
-        CountPc(comparison, kind.second.Baseline, LevelsOf(kind.second.Now), BoardOf(kind.second.Now), kind.second.Pcs);
+    for (const auto& kind : population.Compared)
+        CountPc(comparison, kind.first.Before, kind.first.After, kind.first.Board, kind.second);
     comparison.Refused = population.Refused;
     for (size_t i = 0; i < population.FirstRefused.size() && i < list; ++i)
         comparison.FirstRefused.push_back(population.FirstRefused[i]);

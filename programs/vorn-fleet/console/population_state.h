@@ -20,6 +20,13 @@ struct PcKind {
     unsigned long Pcs = 0;
 };
 
+// What compare counts of a PC: its levels before and after, and its board.
+struct ComparedKind {
+    Levels Before, After;
+    BoardKey Board;
+    bool operator<(const ComparedKind& other) const;
+};
+
 struct Population {
     // Asking the workers for the moved PCs' details reads their pipes, also for a const report.
     mutable std::vector<HeldWorker> Workers;
@@ -27,6 +34,13 @@ struct Population {
     OverrideSet Baseline, Edited;
     std::vector<std::string> Inputs;
     std::unordered_map<std::string, PcKind> Kinds;
+    // The same PCs by what compare counts of them: far fewer kinds, for the report an edit is
+    // answered with.
+    std::map<ComparedKind, unsigned long> Compared;
+    // The entries the edited set answers otherwise than the baseline (RecordDifferingEntries),
+    // found while the workers grade again.
+    unsigned long Differing = 0;
+    std::vector<DifferingEntry> DifferingEntries;
     // What the baseline's grading found that no edit changes: the boards' names in the PCI ID
     // database, and the NVIDIA names each board's PCs gave, in input order as boards counts them.
     std::map<BoardKey, std::string> DatabaseNames;

@@ -33,17 +33,6 @@ const size_t kBatchesQueuedPerWorker = 2;
 const size_t kBatchesInFlightPerWorker = 4;
 const int kPipeBytes = 1 << 20;
 
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t written = write(fd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        size -= (size_t)written;
-    }
-    return true;
-}
-
 struct Worker {
     pid_t Pid = -1;
     int Tasks = -1;    // the parent writes batches of tasks here

@@ -1,6 +1,9 @@
 // The frames and records the parent and its workers send each other, written and read.
 #include "pipeline/worker_wire.h"
 
+#include <errno.h>
+#include <unistd.h>
+
 #include <cstring>
 
 namespace {
@@ -75,4 +78,15 @@ size_t FrameInbox::Arrived() const {
         ++frames;
     }
     return frames;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t written = write(fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        size -= (size_t)written;
+    }
+    return true;
 }

@@ -20,6 +20,8 @@
 constexpr size_t kMaxFrameBytes = 64u << 20;
 
 void PutNumber(std::string* record, uint32_t number);
+// Writes all of `data` to a blocking descriptor; false when it cannot (a reader gone).
+bool WriteAll(int fd, const char* data, size_t size);
 void PutBytes(std::string* record, std::string_view bytes);
 
 // The fields of a record, in the order they were put. Once a field runs past the end of the

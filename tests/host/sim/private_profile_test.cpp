@@ -65,3 +65,37 @@ TEST_F(ProfileIntTest, TheReferenceReaderAnswersTheCorpus) {
 }
 
 }  // namespace
+
+namespace {
+
+// Entries are recorded process-wide: on for one test only.
+struct RecordingEntries {
+    RecordingEntries() { sim::SetEntriesRecorded(true); }
+    ~RecordingEntries() { sim::SetEntriesRecorded(false); }
+};
+
+// What a tool that grades again only the PCs that read a changed entry relies on: each entry a
+// grading asks for, once, by the names Windows compares, whether or not a file answers it.
+TEST_F(SimTest, EntriesAskedForAreRecordedOnceByTheNamesThePlatformCompares) {
+    const char* eval = ".\\evalPerformance.ini";
+    const char* tolk = ".\\Tolkgameset.ini";
+    GetPrivateProfileIntA("10de", "13c2", 0, eval);
+    EXPECT_TRUE(sim::TakeEntriesAsked().empty()) << "recorded while off";
+
+    RecordingEntries recording;
+    WriteFile("evalPerformance.ini", "[10DE]\n13C2=7\n");
+    EXPECT_EQ(GetPrivateProfileIntA(" 10DE ", "13C2", 0, eval), 7u);
+    GetPrivateProfileIntA("10de", "13c2", 3, eval);
+    GetPrivateProfileIntA("10de", "13c2", 0, tolk);
+    GetPrivateProfileIntA("BV", "8gmax", 0, tolk);
+    GetPrivateProfileIntA(nullptr, "8gmax", 0, tolk);
+    std::vector<sim::EntryAsked> expected = {{eval, "10de", "13c2"}, {tolk, "10de", "13c2"}, {tolk, "bv", "8gmax"}};
+    EXPECT_EQ(sim::TakeEntriesAsked(), expected);
+    EXPECT_TRUE(sim::TakeEntriesAsked().empty()) << "taken twice";
+
+    GetPrivateProfileIntA("BV", "8gmax", 0, tolk);
+    Install();
+    EXPECT_TRUE(sim::TakeEntriesAsked().empty()) << "kept from the PC installed before";
+}
+
+}  // namespace
