@@ -128,18 +128,11 @@ std::string SectionsRead(const OverrideFileName& file) {
     return names;
 }
 
-std::string Lowered(const std::string& name) {
-    std::string lowered = name;
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
-    return lowered;
-}
-
 }  // namespace
 
 bool FindEntryRead(const OverrideFileName& file, const std::string& section, const std::string& key, EntryRead* entry,
                    std::string* why) {
-    const ReadSection* read = SectionRead(file, Lowered(section));
+    const ReadSection* read = SectionRead(file, ComparedProfileName(section));
     std::string named = "[" + Shown(section) + "] " + Shown(key);
     if (read == nullptr) {
         *why = "[" + Shown(section) + "]: a section the library never reads in " + file.InFolder + ": it reads " +
@@ -147,24 +140,24 @@ bool FindEntryRead(const OverrideFileName& file, const std::string& section, con
         return false;
     }
     std::string problem;
-    if (read->Key != nullptr && Lowered(key) != read->Key)
+    if (read->Key != nullptr && ComparedProfileName(key) != read->Key)
         problem = std::string("a key the library never reads: it reads ") + read->Key + " only";
     else if (read->Key == nullptr)
-        problem = DeviceKeyProblem(Lowered(key));
+        problem = DeviceKeyProblem(ComparedProfileName(key));
     if (!problem.empty()) {
         *why = named + ": " + problem;
         return false;
     }
     entry->File = read->File;
     entry->Section = read->Asked;
-    entry->Key = read->Key != nullptr ? read->Key : Lowered(key);
+    entry->Key = read->Key != nullptr ? read->Key : ComparedProfileName(key);
     entry->Default = read->Default;
     entry->Highest = read->Highest;
     return true;
 }
 
 std::string EntryValueProblem(const OverrideFileName& file, const EntryRead& entry, const std::string& value) {
-    const ReadSection* read = SectionRead(file, Lowered(entry.Section));
+    const ReadSection* read = SectionRead(file, ComparedProfileName(entry.Section));
     std::string named = "[" + entry.Section + "] " + entry.Key + ": ";
     OverrideFileIndex index("[" + entry.Section + "]\n" + entry.Key + "=" + value + "\n");
     const ProfileAnswer* answer = index.Answer(entry.Section.c_str(), entry.Key.c_str());

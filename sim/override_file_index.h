@@ -20,6 +20,10 @@ struct ProfileLine {
     std::string Value;
 };
 
+// A section's or key's name as the platform compares it: without the blanks around it, ASCII
+// letters in lower case, and only up to a NUL.
+std::string ComparedProfileName(const std::string& name);
+
 // Each such line of `text` (what the ANSI profile functions see, OverrideFileText), in order.
 void ForEachProfileLine(const std::string& text, const std::function<void(const ProfileLine&)>& each);
 

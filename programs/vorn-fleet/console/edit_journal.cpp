@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "bounded_file.h"
@@ -20,7 +21,7 @@ const char kFirstLine[] = "vorn-fleet pending edits 1";
 // An operator makes some thousands of edits; far more is no journal this program wrote.
 const size_t kMaxJournalBytes = 16u << 20;
 const size_t kMaxLineBytes = 256;
-const size_t kMaxRecords = 200000;
+const size_t kMaxRecords = 50000;
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
@@ -147,20 +148,34 @@ bool ReadJournal(const std::string& path, std::vector<JournalRecord>* records, s
     return true;
 }
 
-int OpenJournalForAppending(const std::string& path, size_t kept, std::string* error) {
+int LockJournal(const std::string& path, std::string* error) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         *error = Failed(path, "cannot open the journal");
         return -1;
     }
-    bool ok = ftruncate(fd, (off_t)kept) == 0 && lseek(fd, 0, SEEK_END) >= 0;
-    if (ok && kept == 0) ok = WriteAll(fd, std::string(kFirstLine) + "\n");
-    if (!ok || fsync(fd) != 0) {
-        *error = Failed(path, "cannot write the journal");
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        *error = errno == EWOULDBLOCK ? path + ": the journal is in use by another program (a console over the same "
+                                               "edits folder)"
+                                      : Failed(path, "cannot lock the journal");
         close(fd);
         return -1;
     }
     return fd;
+}
+
+bool StartAppending(int journal, const std::string& path, size_t* size, std::string* error) {
+    bool ok = ftruncate(journal, (off_t)*size) == 0 && lseek(journal, 0, SEEK_END) >= 0;
+    if (ok && *size == 0) {
+        std::string first = std::string(kFirstLine) + "\n";
+        ok = WriteAll(journal, first);
+        *size = first.size();
+    }
+    if (!ok || fsync(journal) != 0) {
+        *error = Failed(path, "cannot write the journal");
+        return false;
+    }
+    return true;
 }
 
 bool AppendRecord(int journal, const std::string& path, const JournalRecord& record, size_t* size,

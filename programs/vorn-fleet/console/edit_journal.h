@@ -26,9 +26,14 @@ struct JournalRecord {
 // wrong" (or "FILE: what is wrong") for a journal that cannot be read.
 bool ReadJournal(const std::string& path, std::vector<JournalRecord>* records, size_t* kept, std::string* error);
 
-// The journal at `path`, `kept` bytes long (made with its first line when there is none), open
-// for appending: a descriptor, or -1 with `error`.
-int OpenJournalForAppending(const std::string& path, size_t kept, std::string* error);
+// The journal at `path` (made empty when there is none), held by this process alone until the
+// descriptor is closed, so that two programs never append to one journal: a descriptor, or -1
+// with `error`.
+int LockJournal(const std::string& path, std::string* error);
+
+// Cuts the locked journal to the `size` bytes ReadJournal kept (its first line written when
+// that is none, and `size` then its length), ready for appending. False with `error`.
+bool StartAppending(int journal, const std::string& path, size_t* size, std::string* error);
 
 // Appends the record as one line and flushes it to disk; `size` is the journal's size, which
 // a failed append leaves it at. False with `error`.

@@ -17,6 +17,9 @@ struct console::EditState {
     size_t JournalSize = 0;
     OverrideSet Baseline, Edited;
     std::vector<EntryEdit> Made;    // the pending edits, oldest first
+    // The files before every kCheckpointEvery-th of them: an undo replays at most that many
+    // edits, and a long list of edits holds few copies of the files.
+    std::vector<OverrideSet> Checkpoints;
     std::vector<EntryEdit> Undone;  // the last undone last
     unsigned long Version = 0;
 };
@@ -25,16 +28,11 @@ namespace console {
 
 namespace {
 
-// The baseline's files with the edits made, in order.
-bool Replayed(const OverrideSet& baseline, const std::vector<EntryEdit>& made, OverrideSet* edited,
-              std::string* refusal) {
-    *edited = baseline;
-    for (const EntryEdit& edit : made) {
-        OverrideSet next;
-        if (!WithEdit(*edited, edit, &next, refusal)) return false;
-        *edited = std::move(next);
-    }
-    return true;
+const size_t kCheckpointEvery = 16;
+
+// Keeps the files as they are before the next edit, when that edit starts a run.
+void KeepCheckpoint(EditState& state) {
+    if (state.Made.size() % kCheckpointEvery == 0) state.Checkpoints.push_back(state.Edited);
 }
 
 // The stacks the journal's records leave, each edit with its line; false with `error` for an
@@ -70,8 +68,7 @@ bool SameFolder(const std::string& a, const std::string& b) {
 // undone or redone moved between the stacks.
 bool Journaled(EditState& state, const JournalRecord& record, OverrideSet&& edited, std::string* refusal) {
     if (!AppendRecord(state.Journal, state.JournalPath, record, &state.JournalSize, refusal)) return false;
-    state.Edited = std::move(edited);
-    state.Edited.Warnings = WarningsOf(state.Edited, state.EditsFolder);
+    if (record.Type != JournalRecord::Undo) KeepCheckpoint(state);
     if (record.Type == JournalRecord::Edit) {
         state.Made.push_back(record.Made);
         state.Undone.clear();
@@ -81,6 +78,9 @@ bool Journaled(EditState& state, const JournalRecord& record, OverrideSet&& edit
         to.push_back(from.back());
         from.pop_back();
     }
+    state.Checkpoints.resize((state.Made.size() + kCheckpointEvery - 1) / kCheckpointEvery);
+    state.Edited = std::move(edited);
+    state.Edited.Warnings = WarningsOf(state.Edited, state.EditsFolder);
     ++state.Version;
     return true;
 }
@@ -89,6 +89,32 @@ JournalRecord RecordOf(JournalRecord::Kind kind) {
     JournalRecord record;
     record.Type = kind;
     return record;
+}
+
+// The journal's edits made over the baseline, each checked again (the baseline may have
+// changed since it was made), and its undone ones kept for redo.
+bool Replay(EditState& opened, const std::string& baselineFolder, std::string* error) {
+    std::vector<JournalRecord> records, made, undone;
+    if (!ReadJournal(opened.JournalPath, &records, &opened.JournalSize, error) ||
+        !StacksOf(records, opened.JournalPath, &made, &undone, error))
+        return false;
+    opened.Edited = opened.Baseline;
+    for (const JournalRecord& record : made) {
+        OverrideSet next;
+        std::string refusal;
+        if (!WithEdit(opened.Edited, record.Made, &next, &refusal)) {
+            *error = opened.JournalPath + ":" + std::to_string(record.Line) + ": an edit refused over " +
+                     baselineFolder + " as it is now: " + refusal;
+            return false;
+        }
+        KeepCheckpoint(opened);
+        opened.Edited = std::move(next);
+        opened.Made.push_back(record.Made);
+    }
+    for (const JournalRecord& record : undone) opened.Undone.push_back(record.Made);
+    opened.Edited.Warnings = WarningsOf(opened.Edited, opened.EditsFolder);
+    opened.Version = records.size();
+    return true;
 }
 
 }  // namespace
@@ -113,35 +139,14 @@ bool OpenEdits(const std::string& baselineFolder, const std::string& editsFolder
     }
     opened.EditsFolder = editsFolder;
     opened.JournalPath = editsFolder + "/" + kJournalName;
-    std::vector<JournalRecord> records, made, undone;
-    if (!ReadJournal(opened.JournalPath, &records, &opened.JournalSize, error) ||
-        !StacksOf(records, opened.JournalPath, &made, &undone, error))
-        return false;
-    // Each edit is checked again: the baseline may have changed since it was made.
-    opened.Edited = opened.Baseline;
-    for (const JournalRecord& record : made) {
-        OverrideSet next;
-        std::string refusal;
-        if (!WithEdit(opened.Edited, record.Made, &next, &refusal)) {
-            *error = opened.JournalPath + ":" + std::to_string(record.Line) + ": an edit refused over " +
-                     baselineFolder + " as it is now: " + refusal;
-            return false;
-        }
-        opened.Edited = std::move(next);
-        opened.Made.push_back(record.Made);
-    }
-    for (const JournalRecord& record : undone) opened.Undone.push_back(record.Made);
-    opened.Edited.Warnings = WarningsOf(opened.Edited, editsFolder);
-    opened.Version = records.size();
-    opened.Journal = OpenJournalForAppending(opened.JournalPath, opened.JournalSize, error);
+    opened.Journal = LockJournal(opened.JournalPath, error);
     if (opened.Journal < 0) return false;
-    struct stat written;
-    if (fstat(opened.Journal, &written) != 0 || !SyncFolder(editsFolder, error)) {
-        if (error->empty()) *error = opened.JournalPath + ": cannot read the journal's size";
+    if (!Replay(opened, baselineFolder, error) ||
+        !StartAppending(opened.Journal, opened.JournalPath, &opened.JournalSize, error) ||
+        !SyncFolder(editsFolder, error)) {
         close(opened.Journal);
         return false;
     }
-    opened.JournalSize = (size_t)written.st_size;
     *state = new EditState(std::move(opened));
     return true;
 }
@@ -166,10 +171,14 @@ bool Undo(EditState& state, std::string* refusal) {
         *refusal = "no edit to undo";
         return false;
     }
-    std::vector<EntryEdit> made(state.Made.begin(), state.Made.end() - 1);
-    OverrideSet edited;
-    return Replayed(state.Baseline, made, &edited, refusal) &&
-           Journaled(state, RecordOf(JournalRecord::Undo), std::move(edited), refusal);
+    size_t kept = state.Made.size() - 1, run = kept / kCheckpointEvery * kCheckpointEvery;
+    OverrideSet edited = state.Checkpoints[run / kCheckpointEvery];
+    for (size_t i = run; i < kept; ++i) {
+        OverrideSet next;
+        if (!WithEdit(edited, state.Made[i], &next, refusal)) return false;
+        edited = std::move(next);
+    }
+    return Journaled(state, RecordOf(JournalRecord::Undo), std::move(edited), refusal);
 }
 
 bool Redo(EditState& state, std::string* refusal) {

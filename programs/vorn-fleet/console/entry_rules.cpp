@@ -1,8 +1,6 @@
 // Checks an edit against what the library reads, with the platform's own reading of values.
 #include "console/entry_rules.h"
 
-#include "text_encoding.h"
-
 namespace console {
 
 namespace {
@@ -27,6 +25,14 @@ std::string Quoted(const std::string& value) {
     return "\"" + shown + (value.size() > kLongest ? "...\"" : "\"");
 }
 
+// The library asks for names of letters and digits; the platform would also match one with
+// blanks around it or anything after a NUL, which the journal could not hold as given.
+bool IsPlainName(const std::string& name) {
+    for (char c : name)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    return !name.empty();
+}
+
 }  // namespace
 
 const sim::OverrideFileName* OverrideFileNamed(const std::string& file) {
@@ -42,10 +48,12 @@ bool CheckEdit(const EntryEdit& edit, const sim::OverrideFileName** file, sim::E
                                              "Tolkgameset.ini";
         return false;
     }
-    if (!sim::FindEntryRead(**file, edit.Entry.Section, edit.Entry.Key, entry, refusal)) {
-        *refusal = EscapeControlCharacters(*refusal);  // the names are the client's
-        return false;
-    }
+    for (const std::string* name : {&edit.Entry.Section, &edit.Entry.Key})
+        if (!IsPlainName(*name)) {
+            *refusal = Quoted(*name) + ": not a name the library asks for (its sections and keys are letters and digits)";
+            return false;
+        }
+    if (!sim::FindEntryRead(**file, edit.Entry.Section, edit.Entry.Key, entry, refusal)) return false;
     if (edit.Remove) return true;
     if (!IsPlainWholeNumber(edit.Value)) {
         *refusal = "[" + entry->Section + "] " + entry->Key + ": the value " + Quoted(edit.Value) +

@@ -67,13 +67,15 @@ std::vector<FileLine> LinesOf(const std::string& bytes, const FileUnits& units) 
             line.Next += units.Width;
             if (cr && line.Next < units.End && UnitAt(bytes, units, line.Next) == '\n') line.Next += units.Width;
         }
-        std::string text = bytes.substr(line.Begin, line.End - line.Begin);
-        if (units.Width == 2) text = sim::OverrideFileText("\xFF\xFE" + text);
         line.Read.Line = 0;
-        sim::ForEachProfileLine(text, [&line](const sim::ProfileLine& read) { line.Read = read; });
         lines.push_back(line);
         at = line.Next;
     }
+    // The platform's text has the file's line ends where the file has them, and counts lines
+    // as these are split, so each line it reads is the line of that number here.
+    sim::ForEachProfileLine(sim::OverrideFileText(bytes), [&lines](const sim::ProfileLine& read) {
+        if (read.Line >= 1 && (size_t)read.Line <= lines.size()) lines[read.Line - 1].Read = read;
+    });
     return lines;
 }
 
@@ -82,13 +84,6 @@ std::string LineEnd(const std::string& bytes, const FileUnits& units, const std:
     for (const FileLine& line : lines)
         if (line.Next > line.End) return bytes.substr(line.End, line.Next - line.End);
     return Encoded(units, "\r\n");
-}
-
-std::string Lowered(const std::string& name) {
-    std::string lowered = name;
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
-    return lowered;
 }
 
 // Where the entry is, as the platform finds it.
@@ -100,7 +95,7 @@ struct EntryPlace {
 
 EntryPlace PlaceOf(const std::vector<FileLine>& lines, const sim::EntryRead& entry) {
     EntryPlace place;
-    std::string section = Lowered(entry.Section), key = Lowered(entry.Key);
+    std::string section = sim::ComparedProfileName(entry.Section), key = sim::ComparedProfileName(entry.Key);
     bool inSection = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         const sim::ProfileLine& read = lines[i].Read;

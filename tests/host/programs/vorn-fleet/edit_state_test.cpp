@@ -214,6 +214,10 @@ TEST_F(EditStateTest, AValueThePlayersPcsWouldReadOtherwiseIsRefusedWithNothingC
         {Set(kMachine, "BV", "4gmax", "5"), "[BV] 4gmax: a key the library never reads: it reads 8gmax only"},
         {Set(kBoards, "8086", "416", "5"), "[8086] 416: the library asks for 0416 (device IDs have at least four "
                                            "digits, no more with leading zeros), so it never reads this entry"},
+        {Set(kBoards, "8086", " 0416", "5"), "\" 0416\": not a name the library asks for (its sections and keys are "
+                                             "letters and digits)"},
+        {{{kBoards, std::string("8086\0x", 6), "0416"}, false, "5"},
+         "\"8086?x\": not a name the library asks for (its sections and keys are letters and digits)"},
         {Set(kBoards, "8086", "HD4600", "5"), "[8086] HD4600: not a device ID in hexadecimal, so the library never asks for it"},
         {Remove(kBoards, "8086", "0412"), "[8086] 0412: evalPerformance.ini has no such entry to remove: the players' "
                                           "PCs read the library's default, 2"},
@@ -306,6 +310,34 @@ TEST_F(EditStateTest, TheJournalBringsBackEveryStepAfterARestart) {
     EXPECT_EQ(FileOf(console::EditedSet(*state_), kMachine), "(missing)");
 }
 
+TEST_F(EditStateTest, UndoAndRedoWalkBackAndForthOverAListOfEdits) {
+    WriteAll(Baseline() / kBoards, "[8086]\r\n0416=5\r\n");
+    Open();
+    std::vector<std::string> after{FileOf(console::EditedSet(*state_), kBoards)};  // after each count of edits
+    std::string refusal;
+    // Values set again and entries removed: edits that only make sense in their order.
+    for (int i = 0; i < 40; ++i) {
+        char key[8];
+        snprintf(key, sizeof key, "%04x", 0x100 + (i % 5 == 4 ? i - 1 : i) % 7);
+        EntryEdit edit = i % 5 == 4 ? Remove(kBoards, "10de", key) : Set(kBoards, "10de", key, i % 3 ? "2" : "1");
+        ASSERT_TRUE(console::ApplyEdit(*state_, edit, &refusal)) << refusal;
+        after.push_back(FileOf(console::EditedSet(*state_), kBoards));
+    }
+    for (size_t made = after.size() - 1; made > 0; --made) {
+        SCOPED_TRACE(made);
+        ASSERT_TRUE(console::Undo(*state_, &refusal)) << refusal;
+        EXPECT_EQ(FileOf(console::EditedSet(*state_), kBoards), after[made - 1]);
+        if (made == 23) Open();  // halfway, from the journal
+    }
+    for (size_t made = 1; made < after.size(); ++made) {
+        SCOPED_TRACE(made);
+        ASSERT_TRUE(console::Redo(*state_, &refusal)) << refusal;
+        EXPECT_EQ(FileOf(console::EditedSet(*state_), kBoards), after[made]);
+        if (made == 17) Open();
+    }
+    EXPECT_EQ(console::EditVersion(*state_), 120u);
+}
+
 TEST_F(EditStateTest, AJournalCutShortByAKillLosesOnlyTheUnansweredLine) {
     WriteAll(Baseline() / kBoards, "[8086]\r\n0416=5\r\n");
     const struct {
@@ -375,9 +407,18 @@ TEST_F(EditStateTest, AJournalThatCannotBeReadIsRefusedWhereItIsWrongAndKept) {
     }
 }
 
-TEST_F(EditStateTest, TheBaselineFolderIsNeverTheEditsFolder) {
+TEST_F(EditStateTest, OpeningRefusesAFolderItCannotKeepTheEditsIn) {
     console::EditState* state = nullptr;
     std::string error;
+    // Two consoles over one edits folder would append to one journal unseen by each other.
+    Open();
+    EXPECT_FALSE(console::OpenEdits(Baseline().string(), Edits().string(), &state, &error));
+    EXPECT_EQ(error, Journal().string() + ": the journal is in use by another program (a console over the same edits "
+                                          "folder)");
+    console::CloseEdits(state_);
+    state_ = nullptr;
+    fs::remove_all(Edits());
+
     EXPECT_FALSE(console::OpenEdits(Baseline().string(), (Baseline() / ".").string(), &state, &error));
     EXPECT_EQ(error, (Baseline() / ".").string() + ": the folder of the baseline, which is never written: name "
                                                    "another for the edits");
@@ -419,6 +460,12 @@ TEST_F(EditStateTest, ASaveIsAWholeSetOrTheOldFilesStay) {
     EXPECT_EQ(ReadInFolder(Edits(), kBoards, "8086", "0416", 2), 7u);
     EXPECT_EQ(ReadInFolder(Edits(), kMachine, "BV", "8gmax", 0), 4u);
     EXPECT_FALSE(fs::exists(Edits() / "EVALPERFORMANCE.INI"));
+    // The folder is a set the tools read as it is, the journal beside the files no part of it.
+    test_support::ProgramOutcome check =
+        scratch_.Shell(test_support::Quoted(VORN_FLEET_PROGRAM) + " check --dir " + test_support::Quoted(Edits().string()) +
+                       " " + test_support::Quoted(VORN_SOURCE_DIR "/examples/pcs/intel-hd4600-laptop-i7-4710hq-win81-64.ini"));
+    EXPECT_EQ(check.ExitCode, 0) << check.Err;
+    EXPECT_EQ(check.Err, "");
 
     // Undone, the machine's file is no longer in the set: a save takes it away.
     ASSERT_TRUE(console::Undo(*state_, &refusal)) << refusal;
