@@ -25,15 +25,6 @@ class Refusal extends Error {
     constructor(status, message) { super(message); this.status = status; }
 }
 
-// The token came in the URL once; the server keeps it in a cookie, so it leaves the address bar
-// (and the history, and whatever the address is pasted into).
-function forgetTokenInUrl() {
-    const url = new URL(location.href);
-    if (!url.searchParams.has('token')) return;
-    url.searchParams.delete('token');
-    history.replaceState(null, '', url.pathname + url.search + url.hash);
-}
-
 async function call(method, path, body) {
     const headers = {};
     if (body !== undefined) headers['Content-Type'] = 'application/json';
@@ -462,7 +453,6 @@ function wire() {
 }
 
 async function start() {
-    forgetTokenInUrl();
     wire();
     await show();
     try {
