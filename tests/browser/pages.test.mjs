@@ -6,9 +6,8 @@
 //   display boards they have (Debian's, /usr/share/misc/pci.ids)
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import {startChromium} from './browser_support.mjs';
 
 const [fleet, population, examples, out] = process.argv.slice(2);
 if (!out) { console.error('usage: node pages.test.mjs VORN_FLEET FLEET_POPULATION EXAMPLES_DIR OUT_DIR'); process.exit(2); }
@@ -44,13 +43,7 @@ const compareJson = run(['compare', '--before', overrides('defaults'), '--after'
 console.log(`${count} PCs graded and compared in ${seconds()} s`);
 
 const number = n => n.toLocaleString('en-US');
-const chromium = process.env.VORN_CHROMIUM || ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find(p => fs.existsSync(p)) || 'chromium';
-const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync'];
-// Chromium's own sandbox does not start for root; the project's users are not root.
-if (process.getuid?.() === 0) args.push('--no-sandbox');
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-chromium-'));
-const browser = await puppeteer.launch({executablePath: chromium, args, userDataDir: profile, headless: true});
+const {browser, stop} = await startChromium();
 
 // In the page: WCAG's contrast of each text on a coloured cell, from the computed styles.
 function measureInPage() {
@@ -268,8 +261,7 @@ for (const name of ['compare', 'boards']) {
     }
     await page.close();
 }
-await browser.close();
-fs.rmSync(profile, {recursive: true, force: true});
+await stop();
 // Three figures of each page, each checked above against the JSON.
 const top = compareJson.movedBoards[0];
 console.log(`compare: ${number(compareJson.pcs)} PCs graded, ${number(compareJson.moved)} moved, DX11 ${number(compareJson.down.dx11)} down, ` +

@@ -11,6 +11,7 @@
 
 #include "commands/commands.h"
 #include "commands/finish.h"
+#include "console/compare_view.h"
 #include "console/edit_state.h"
 #include "console/http_routes.h"
 #include "console/http_server.h"
@@ -60,6 +61,13 @@ console::ConsoleState HeldState(const FleetOptions& options, console::EditState&
         return console::CompareJson(population, before, after, list);
     };
     state.BoardsJson = [&population, after] { return console::BoardsJson(population, after); };
+    std::vector<std::string> inputs = options.Inputs;
+    state.CompareView = [&population, before, after, inputs](size_t list, std::string* html, std::string* why) {
+        return console::CompareView(console::CompareJson(population, before, after, list), inputs, html, why);
+    };
+    state.BoardJson = [&population](const BoardKey& board, size_t examples) {
+        return console::BoardJson(population, board, examples);
+    };
     return state;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/edit_state.h"
+#include "grading/board_key.h"
 
 namespace console {
 
@@ -26,6 +27,10 @@ struct ConsoleState {
     std::function<std::vector<EntryEdit>()> Pending;
     std::function<std::string(size_t list)> CompareJson;  // compare --json --list LIST
     std::function<std::string()> BoardsJson;              // boards --json
+    // compare --html's sections for LIST (console/compare_view.h); false with why.
+    std::function<bool(size_t list, std::string* html, std::string* why)> CompareView;
+    // One board's answer of the held population with up to EXAMPLES PCs (console/population.h).
+    std::function<std::string(const BoardKey& board, size_t examples)> BoardJson;
 };
 
 }  // namespace console

@@ -11,9 +11,11 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
-#include "console/console_page.h"
+#include "console/page/page_files.h"
+#include "grading/board_key.h"
 #include "override_file_text.h"
 #include "reports/json_writer.h"
+#include "reports/report_format.h"
 #include "tallies/comparison.h"
 
 namespace console {
@@ -232,18 +234,75 @@ HttpAnswer Edits(const ConsoleState& state) {
     return JsonAnswer(std::string(buffer.GetString(), buffer.GetSize()));
 }
 
-HttpAnswer Compare(const HttpRequest& request, const ConsoleState& state) {
-    size_t list = 20;
-    auto given = request.Query.find("list");
-    if (given != request.Query.end()) {
-        const std::string& text = given->second;
-        char* end = nullptr;
-        unsigned long read = std::strtoul(text.c_str(), &end, 10);
-        if (text.empty() || !std::isdigit((unsigned char)text[0]) || *end != 0 || read > kMaxListed || text.size() > 7)
-            return ErrorAnswer(400, "list takes a whole number from 0 to " + std::to_string(kMaxListed));
-        list = read;
+// The whole number of the query's `name`, from 0 to `most`, or `fallback` without one; false
+// with the refusal.
+bool CountAsked(const HttpRequest& request, const char* name, size_t most, size_t fallback, size_t* count,
+                HttpAnswer* refusal) {
+    *count = fallback;
+    auto given = request.Query.find(name);
+    if (given == request.Query.end()) return true;
+    const std::string& text = given->second;
+    char* end = nullptr;
+    unsigned long read = std::strtoul(text.c_str(), &end, 10);
+    if (text.empty() || !std::isdigit((unsigned char)text[0]) || *end != 0 || read > most || text.size() > 7) {
+        *refusal = ErrorAnswer(400, std::string(name) + " takes a whole number from 0 to " + std::to_string(most));
+        return false;
     }
+    *count = read;
+    return true;
+}
+
+HttpAnswer Compare(const HttpRequest& request, const ConsoleState& state) {
+    size_t list;
+    HttpAnswer refusal;
+    if (!CountAsked(request, "list", kMaxListed, 20, &list, &refusal)) return refusal;
     return JsonAnswer(state.CompareJson(list));
+}
+
+// The sections of compare's page for the pending edits, which the page shows as they are.
+HttpAnswer CompareView(const HttpRequest& request, const ConsoleState& state) {
+    size_t list;
+    HttpAnswer refusal;
+    if (!CountAsked(request, "list", kMaxListed, 20, &list, &refusal)) return refusal;
+    std::string html, why;
+    if (!state.CompareView(list, &html, &why)) return ErrorAnswer(500, why);
+    HttpAnswer answer;
+    answer.ContentType = "text/html; charset=utf-8";
+    answer.Body = html;
+    return answer;
+}
+
+// The most PCs a board's answer shows with their commentary, some 3 KB each.
+const size_t kMaxExamples = 100;
+
+// One board, named as the pages name it ("10de:13c2").
+HttpAnswer Board(const HttpRequest& request, const std::string& label, const ConsoleState& state) {
+    size_t colon = label.find(':');
+    BoardKey board;
+    if (colon == std::string::npos || !ReadHexId("0x" + label.substr(0, colon), &board.Vendor) ||
+        !ReadHexId("0x" + label.substr(colon + 1), &board.Device) || BoardLabel(board) != label)
+        return ErrorAnswer(404, "a board is /api/boards/VVVV:DDDD, its PCI vendor and device ID in lower-case hexadecimal");
+    size_t examples;
+    HttpAnswer refusal;
+    if (!CountAsked(request, "examples", kMaxExamples, 3, &examples, &refusal)) return refusal;
+    std::string json = state.BoardJson(board, examples);
+    if (json.empty()) return ErrorAnswer(500, "the population could not describe the board " + label);
+    return JsonAnswer(json);
+}
+
+// The page's own files, and the style sheet it shares with the saved pages.
+HttpAnswer PageFileAnswer(const std::string& path) {
+    HttpAnswer answer;
+    if (path == "/view/report.css") {
+        answer.ContentType = "text/css; charset=utf-8";
+        answer.Body = PageStyle();
+        return answer;
+    }
+    const PageFile* file = FindPageFile(path);
+    if (file == nullptr) return ErrorAnswer(404, "no such page: " + (Printable(path) ? path : std::string("(not printable)")));
+    answer.ContentType = file->Type;
+    answer.Body.assign(file->Bytes, file->Size);
+    return answer;
 }
 
 // The page: with ?token= it is taken to the cookie and the browser sent to the URL without it,
@@ -259,10 +318,7 @@ HttpAnswer Page(const HttpRequest& request, const Access& door) {
                           {"Set-Cookie", std::string(kTokenCookie) + "=" + door.Token + "; Path=/; HttpOnly; SameSite=Strict"}};
         return answer;
     }
-    HttpAnswer answer;
-    answer.ContentType = "text/html; charset=utf-8";
-    answer.Body = kConsolePage;
-    return answer;
+    return PageFileAnswer("/");
 }
 
 }  // namespace
@@ -286,6 +342,9 @@ HttpAnswer Route(const HttpRequest& request, ConsoleRoutes& routes) {
     ConsoleState& state = routes.State;
     HttpAnswer refusal;
     if (path == "/") return method == "GET" ? Page(request, routes.Door) : ErrorAnswer(405, "/ takes GET");
+    if (path == "/view/compare") return method == "GET" ? CompareView(request, state) : ErrorAnswer(405, path + " takes GET");
+    if (path.compare(0, 12, "/api/boards/") == 0)
+        return method == "GET" ? Board(request, path.substr(12), state) : ErrorAnswer(405, "a board takes GET");
     if (path == "/api/boards" || path == "/api/compare" || path == "/api/edits") {
         if (method != "GET") return ErrorAnswer(405, path + " takes GET");
         if (path == "/api/boards") return JsonAnswer(state.BoardsJson());
@@ -302,7 +361,9 @@ HttpAnswer Route(const HttpRequest& request, ConsoleRoutes& routes) {
         Outcome outcome = path == "/api/undo" ? state.Undo(&why) : state.Redo(&why);
         return outcome == Outcome::Done ? StateAnswer(state) : OutcomeAnswer(outcome, why, 409);
     }
-    return ErrorAnswer(404, "no such page: " + (Printable(path) ? path : std::string("(not printable)")));
+    if (path.compare(0, 5, "/api/") == 0)
+        return ErrorAnswer(404, "no such page: " + (Printable(path) ? path : std::string("(not printable)")));
+    return method == "GET" ? PageFileAnswer(path) : ErrorAnswer(405, "the page's files take GET");
 }
 
 }  // namespace console

@@ -173,10 +173,15 @@ HttpRequest RequestOf(const httplib::Request& from) {
     return request;
 }
 
+// The library compresses a body of exactly "application/json" (and text/*) for a browser that
+// accepts brotli, at brotli's slowest quality: 1.8 s for the 860 KB of the boards of 2,000
+// boards, where the answer itself takes 80 ms. On the loopback that costs far more than it
+// saves, and the JSON is UTF-8 in any case, which the charset says and which keeps it as it is.
 void Answer(const HttpAnswer& answer, httplib::Response& to) {
     to.status = answer.Status;
     for (const auto& header : answer.Headers) to.set_header(header.first, header.second);
-    to.set_content(answer.Body, answer.ContentType.c_str());
+    const std::string& type = answer.ContentType == "application/json" ? "application/json; charset=utf-8" : answer.ContentType;
+    to.set_content(answer.Body, type.c_str());
 }
 
 // What the library refused before a route saw the request, said as the routes say it.

@@ -389,17 +389,15 @@ std::string VerdictSection(const Comparison& c) {
 
 }  // namespace
 
-std::string ComparisonHtml(const Comparison& c) {
+std::string ComparisonSections(const Comparison& c) {
     const std::string& before = c.BeforeSet.Folder;
     const std::string& after = c.AfterSet.Folder;
-    std::string html = PageHead("vorn-fleet: what the override change does");
-    html += "<h1>What the override change does</h1>\n";
-    html += VerdictSection(c);
+    std::string html = VerdictSection(c);
     if (c.Pcs == 0) {
         html += "<p class=\"empty\">No PC was graded";
         html += c.Refused == 0 ? ": the input held no descriptions." : ": every description was refused.";
         html += " There is nothing to chart.</p>\n";
-        return html + RefusedTable(c) + "</body></html>\n";
+        return html + RefusedTable(c);
     }
     html += TierSection("dx9", "DX9C level", c.Before.Dx9, c.After.Dx9, LevelsUpTo(kDx9Levels), before, after, c.Pcs);
     html += TierSection("dx11", "DX11 level", c.Before.Dx11, c.After.Dx11, LevelsUpTo(kDx11Levels), before, after, c.Pcs);
@@ -410,5 +408,10 @@ std::string ComparisonHtml(const Comparison& c) {
     html += HeatMap("dx11", "DX11 transitions", c.Dx11Transitions, kDx11Levels);
     html += MovedBoardsTable(c);
     html += MovedTable(c);
-    return html + RefusedTable(c) + "</body></html>\n";
+    return html + RefusedTable(c);
+}
+
+std::string ComparisonHtml(const Comparison& c) {
+    return PageHead("vorn-fleet: what the override change does") + "<h1>What the override change does</h1>\n" +
+           ComparisonSections(c) + "</body></html>\n";
 }

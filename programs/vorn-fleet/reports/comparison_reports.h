@@ -18,4 +18,7 @@ unsigned long CountOf(const std::map<Key, unsigned long>& counts, Key key) {
 std::string ComparisonText(const Comparison& comparison);
 std::string ComparisonJson(const Comparison& comparison);
 std::string ComparisonHtml(const Comparison& comparison);
+// The page's sections, from the verdict on, without the page around them: what the console
+// shows of a comparison, so that it is the saved page's rendering.
+std::string ComparisonSections(const Comparison& comparison);
 std::string ComparisonCsv(const Comparison& comparison);

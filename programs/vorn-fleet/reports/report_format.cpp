@@ -128,6 +128,8 @@ static const char kPageStyle[] =
     "  td.list { white-space: normal; }\n"
     "}\n";
 
+std::string PageStyle() { return kPageStyle; }
+
 std::string PageHead(const std::string& title) {
     return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +

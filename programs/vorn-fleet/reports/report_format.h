@@ -24,6 +24,10 @@ std::string ShortName(const std::string& name, size_t bytes);
 // " and ' as entities.
 std::string Escape(const std::string& text);
 
+// The style sheet every page shares, which the console's page also links, so that its views
+// look as the saved pages do.
+std::string PageStyle();
+
 // The opening of a page of vorn-fleet up to its <body>: its title, sized to the device's width,
 // and the style sheet every page shares.
 std::string PageHead(const std::string& title);

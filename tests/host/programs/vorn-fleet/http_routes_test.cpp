@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "console/http_routes.h"
+#include "console/page/page_files.h"
+#include "reports/report_format.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ struct FakeState {
     size_t Undone = 0;
     size_t Listed = 999;
     bool SaveFails = false;
+    std::string BoardAsked;  // "10de:13c2 5": the board and the examples asked for
 };
 
 console::ConsoleState StateOver(FakeState& fake) {
@@ -61,6 +64,15 @@ console::ConsoleState StateOver(FakeState& fake) {
         return "{\"pcs\":10,\"moved\":" + std::to_string(fake.Edits.size()) + "}\n";
     };
     state.BoardsJson = [] { return std::string("{\"boards\":[]}\n"); };
+    state.CompareView = [&fake](size_t list, std::string* html, std::string*) {
+        fake.Listed = list;
+        *html = "<section id=\"verdict\"></section>\n";
+        return true;
+    };
+    state.BoardJson = [&fake](const BoardKey& board, size_t examples) {
+        fake.BoardAsked = BoardLabel(board) + " " + std::to_string(examples);
+        return std::string("{\"board\":null}\n");
+    };
     return state;
 }
 
@@ -170,7 +182,41 @@ TEST_F(Routes, ThePagesTokenBecomesACookie) {
     HttpAnswer page = Ask("GET", "/", "", {{"Cookie", std::string("vorn_token=") + kToken}});
     EXPECT_EQ(page.Status, 200);
     EXPECT_EQ(page.ContentType, "text/html; charset=utf-8");
-    EXPECT_NE(page.Body.find("/api/compare?list=0"), std::string::npos);
+    EXPECT_EQ(page.Body, std::string(console::FindPageFile("/")->Bytes, console::FindPageFile("/")->Size));
+}
+
+// The page's script and style sheets, compare's sections and a board's answer, each behind the
+// token like the rest.
+TEST_F(Routes, ThePageItsFilesAndItsViewsAreServed) {
+    const std::string cookie = std::string("vorn_token=") + kToken;
+    for (const console::PageFile& file : console::PageFiles()) {
+        SCOPED_TRACE(file.Path);
+        HttpAnswer answer = Ask("GET", file.Path, "", {{"Cookie", cookie}});
+        EXPECT_EQ(answer.Status, 200);
+        EXPECT_EQ(answer.ContentType, file.Type);
+        EXPECT_EQ(answer.Body, std::string(file.Bytes, file.Size));
+        EXPECT_EQ(Ask("GET", file.Path, "", {}).Status, 403);
+    }
+    HttpAnswer style = Ask("GET", "/view/report.css", "", {{"Cookie", cookie}});
+    EXPECT_EQ(style.ContentType, "text/css; charset=utf-8");
+    EXPECT_EQ(style.Body, PageStyle());
+
+    HttpAnswer view = Ask("GET", "/view/compare?list=3");
+    EXPECT_EQ(view.Status, 200);
+    EXPECT_EQ(view.ContentType, "text/html; charset=utf-8");
+    EXPECT_EQ(view.Body, "<section id=\"verdict\"></section>\n");
+    EXPECT_EQ(fake_.Listed, 3u);
+    EXPECT_EQ(Ask("GET", "/view/compare").Status, 200);
+    EXPECT_EQ(fake_.Listed, 20u);
+
+    for (auto asked : {std::make_pair("/api/boards/10de:13c2", "10de:13c2 3"),
+                       std::make_pair("/api/boards/8086:0416?examples=0", "8086:0416 0"),
+                       std::make_pair("/api/boards/0000:0000?examples=100", "0000:0000 100")}) {
+        HttpAnswer board = Ask("GET", asked.first);
+        EXPECT_EQ(board.Status, 200) << asked.first;
+        EXPECT_EQ(board.Body, "{\"board\":null}\n");
+        EXPECT_EQ(fake_.BoardAsked, asked.second);
+    }
 }
 
 // Each wrong edit gets its status and says what is wrong; none reaches the state.
@@ -220,7 +266,14 @@ TEST_F(Routes, WrongEditsAreRefusedUnchanged) {
         {"GET", "/api/compare?list=100001", "", nullptr, 400, "list takes a whole number from 0 to 100000"},
         {"GET", "/api/compare?list=-1", "", nullptr, 400, "list takes a whole number from 0 to 100000"},
         {"GET", "/api/nothing", "", nullptr, 404, "no such page: /api/nothing"},
+        {"GET", "/nothing.js", "", nullptr, 404, "no such page: /nothing.js"},
+        {"POST", "/console.js", "", nullptr, 405, "the page's files take GET"},
+        {"PUT", "/view/compare", "", nullptr, 405, "/view/compare takes GET"},
+        {"GET", "/view/compare?list=100001", "", nullptr, 400, "list takes a whole number from 0 to 100000"},
+        {"DELETE", "/api/boards/10de:13c2", "", nullptr, 405, "a board takes GET"},
+        {"GET", "/api/boards/10de:13c2?examples=101", "", nullptr, 400, "examples takes a whole number from 0 to 100"},
     };
+
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Method) + " " + c.Path + " " + c.Body);
         std::vector<std::pair<std::string, std::string>> headers = {{"Authorization", std::string("Bearer ") + kToken}};
@@ -230,6 +283,13 @@ TEST_F(Routes, WrongEditsAreRefusedUnchanged) {
         EXPECT_EQ(ErrorOf(answer), c.Error);
         EXPECT_EQ(answer.ContentType, "application/json");
     }
+    // A board named otherwise than the pages name it.
+    for (const char* board : {"10de", "10DE:13C2", "10de:13c", "10de:13c2:1", ":13c2", "0x10de:13c2", "10de:"}) {
+        HttpAnswer answer = Ask("GET", std::string("/api/boards/") + board);
+        EXPECT_EQ(answer.Status, 404) << board;
+        EXPECT_EQ(ErrorOf(answer), "a board is /api/boards/VVVV:DDDD, its PCI vendor and device ID in lower-case hexadecimal");
+    }
+    EXPECT_EQ(fake_.BoardAsked, "");
     EXPECT_TRUE(fake_.Edits.empty());
     EXPECT_EQ(fake_.Version, 0u);
 }

@@ -87,6 +87,10 @@ TEST_F(Server, RequestsPastTheBoundsAreRefusedBeforeAnyRoute) {
          "{\"error\":\"headers larger than 2000 bytes\"}\n"},
         {"a method no route takes", "PATCH /api/x HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 404 Not Found",
          "{\"error\":\"no such page\"}\n"},
+        // JSON goes as it is to a browser that would take it compressed: compressing costs more
+        // than the loopback saves.
+        {"a browser's GET", "GET /api/x HTTP/1.1\r\nHost: h\r\nAccept-Encoding: gzip, deflate, br\r\n\r\n",
+         "HTTP/1.1 200 OK", "GET /api/x 0"},
         {"not HTTP", "HELLO\r\n\r\n", "HTTP/1.1 400 Bad Request", "{\"error\":\"not a request this server reads\"}\n"},
     };
     int reached = 0;
