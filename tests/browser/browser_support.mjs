@@ -30,7 +30,11 @@ export function layoutInPage() {
     const over = (top, below) => ({r: top.r * top.a + below.r * (1 - top.a), g: top.g * top.a + below.g * (1 - top.a),
                                    b: top.b * top.a + below.b * (1 - top.a), a: 1});
     const ratio = (x, y) => { const [a, b] = [luminance(x), luminance(y)].sort((p, q) => q - p); return (a + 0.05) / (b + 0.05); };
-    const visible = e => { const b = e.getBoundingClientRect(); return b.width > 0 && b.height > 0; };
+    // What a reader sees: a closed fold keeps a layout box for what it hides, but draws none of it.
+    const visible = e => {
+        const b = e.getBoundingClientRect();
+        return b.width > 0 && b.height > 0 && (!e.checkVisibility || e.checkVisibility());
+    };
     // The colour under an element: the nearest ground that is not transparent, over white.
     const ground = e => {
         const layers = [];
