@@ -1,0 +1,65 @@
+# What makes the release the same bytes wherever and whenever it is built, and what keeps its
+# debug information out of the files a player gets.
+#   - Paths: every path the compiler writes (debug information, __FILE__) is relative to the
+#     checkout, so two clones in different folders write the same bytes. Build folders are
+#     inside the checkout (the presets' build/PRESET), so one map covers them too.
+#   - Time: the PE linker writes no link time (the COFF header and the export directory);
+#     compilers that read SOURCE_DATE_EPOCH get the commit's time from scripts/build.
+#   - Archives: members in the order of their sources, without owners or times.
+#   - Debug information: the shipped binaries are built with -g and stripped after the link;
+#     what was stripped goes to debug/NAME.debug beside them, named by the binary's
+#     .gnu_debuglink (vorn_split_debug).
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
+foreach(language C CXX)
+  set(CMAKE_${language}_ARCHIVE_CREATE "<CMAKE_AR> qcD <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${language}_ARCHIVE_APPEND "<CMAKE_AR> qD <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${language}_ARCHIVE_FINISH "<CMAKE_RANLIB> -D <TARGET>")
+endforeach()
+
+if(VORN_BUILD STREQUAL "windows" OR VORN_BUILD STREQUAL "bridge")
+  add_link_options(-Wl,--no-insert-timestamp)
+endif()
+# The builds whose binaries are released carry debug information for their debug files;
+# -g changes no code.
+if(VORN_BUILD STREQUAL "windows" OR VORN_BUILD STREQUAL "bridge" OR VORN_SHIP_TOOLS)
+  add_compile_options(-g)
+endif()
+
+if(NOT CMAKE_OBJCOPY)
+  message(FATAL_ERROR "no objcopy for this build's binaries (scripts/install-deps)")
+endif()
+
+# The programs the release ships (vorn_program splits their debug information); each build's
+# Vorn.dll calls vorn_split_debug itself.
+set(VORN_RELEASED_PROGRAMS vornlv vorn-host vorn-sim vorn-fleet vorn-explain fleet-population)
+
+# vorn_split_debug(TARGET...): after each link, the target's debug information goes to
+# debug/NAME.debug in the target's folder with its symbols, and the target keeps its code and
+# data (what a process loads, exports included) and a debug link to that file: the build's own
+# tests then run the bytes the release ships.
+# Only in the builds whose binaries are released.
+function(vorn_split_debug)
+  if(NOT (VORN_BUILD STREQUAL "windows" OR VORN_BUILD STREQUAL "bridge" OR VORN_SHIP_TOOLS))
+    return()
+  endif()
+  foreach(target ${ARGN})
+    set(binary $<TARGET_FILE:${target}>)
+    set(debug $<TARGET_FILE_DIR:${target}>/debug/$<TARGET_FILE_NAME:${target}>.debug)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:${target}>/debug
+      COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${binary} ${debug}
+      COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${debug} ${binary}
+      VERBATIM)
+  endforeach()
+endfunction()
+
+# The CMake package of the Windows releases (cmake/package/VornConfig.cmake) and its version
+# file, from the project's one version; the version file also refuses a game of the other word
+# size (CMAKE_SIZEOF_VOID_P).
+include(CMakePackageConfigHelpers)
+set(VORN_PACKAGE_FILES ${CMAKE_SOURCE_DIR}/cmake/package/VornConfig.cmake
+    ${CMAKE_BINARY_DIR}/package/VornConfigVersion.cmake)
+if(VORN_BUILD STREQUAL "windows" OR VORN_BUILD STREQUAL "bridge")
+  write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/VornConfigVersion.cmake
+    VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+endif()
