@@ -1,15 +1,18 @@
 # What makes the release the same bytes wherever and whenever it is built, and what keeps its
 # debug information out of the files a player gets.
-#   - Paths: every path the compiler writes (debug information, __FILE__) is relative to the
-#     checkout, so two clones in different folders write the same bytes. Build folders are
-#     inside the checkout (the presets' build/PRESET), so one map covers them too.
-#   - Time: the PE linker writes no link time (the COFF header and the export directory);
-#     compilers that read SOURCE_DATE_EPOCH get the commit's time from scripts/build.
+#   - Paths: every path the compiler writes (debug information, __FILE__) names the checkout
+#     /vorn, wherever it is, so two clones in different folders write the same bytes and a
+#     debug file names a source as /vorn/core/entry/grading.cpp. Build folders are inside the
+#     checkout (the presets' build/PRESET), so one map covers them too.
+#   - Time: the PE linker writes no link time (the COFF header and the export directory). The
+#     stripping writes the PE header anew with the time SOURCE_DATE_EPOCH gives it, which is
+#     VORN_SOURCE_DATE_EPOCH: scripts/build sets it to the commit's time, so a crash dump's
+#     module time says which commit was built, and only a new commit changes it.
 #   - Archives: members in the order of their sources, without owners or times.
 #   - Debug information: the shipped binaries are built with -g and stripped after the link;
 #     what was stripped goes to debug/NAME.debug beside them, named by the binary's
 #     .gnu_debuglink (vorn_split_debug).
-add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=/vorn)
 foreach(language C CXX)
   set(CMAKE_${language}_ARCHIVE_CREATE "<CMAKE_AR> qcD <TARGET> <LINK_FLAGS> <OBJECTS>")
   set(CMAKE_${language}_ARCHIVE_APPEND "<CMAKE_AR> qD <TARGET> <LINK_FLAGS> <OBJECTS>")
@@ -23,6 +26,12 @@ endif()
 # -g changes no code.
 if(VORN_BUILD STREQUAL "windows" OR VORN_BUILD STREQUAL "bridge" OR VORN_SHIP_TOOLS)
   add_compile_options(-g)
+endif()
+
+set(VORN_SOURCE_DATE_EPOCH 0 CACHE STRING
+    "The time in the released PE files' headers, in seconds since 1970 (scripts/build: the commit's)")
+if(NOT VORN_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "VORN_SOURCE_DATE_EPOCH is '${VORN_SOURCE_DATE_EPOCH}', not a number of seconds")
 endif()
 
 if(NOT CMAKE_OBJCOPY)
@@ -48,7 +57,8 @@ function(vorn_split_debug)
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:${target}>/debug
       COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${binary} ${debug}
-      COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${debug} ${binary}
+      COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VORN_SOURCE_DATE_EPOCH}
+              ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${debug} ${binary}
       VERBATIM)
   endforeach()
 endfunction()
