@@ -1,9 +1,10 @@
 # What makes the release the same bytes wherever and whenever it is built, and what keeps its
 # debug information out of the files a player gets.
-#   - Paths: every path the compiler writes (debug information, __FILE__) names the checkout
-#     /vorn, wherever it is, so two clones in different folders write the same bytes and a
-#     debug file names a source as /vorn/core/entry/grading.cpp. Build folders are inside the
-#     checkout (the presets' build/PRESET), so one map covers them too.
+#   - Paths: in the builds whose binaries are released (windows, bridge, the tools build), every
+#     path the compiler writes (debug information, __FILE__) names the checkout /vorn, wherever
+#     it is, so two clones in different folders write the same bytes and a debug file names a
+#     source as /vorn/core/entry/grading.cpp. Build folders are inside the checkout (the
+#     presets' build/PRESET), so one map covers them too.
 #   - Time: the PE linker writes no link time (the COFF header and the export directory). The
 #     stripping writes the PE header anew with the time SOURCE_DATE_EPOCH gives it, which is
 #     VORN_SOURCE_DATE_EPOCH: scripts/build sets it to the commit's time, so a crash dump's
@@ -12,7 +13,6 @@
 #   - Debug information: the shipped binaries are built with -g and stripped after the link;
 #     what was stripped goes to debug/NAME.debug beside them, named by the binary's
 #     .gnu_debuglink (vorn_split_debug).
-add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=/vorn)
 foreach(language C CXX)
   set(CMAKE_${language}_ARCHIVE_CREATE "<CMAKE_AR> qcD <TARGET> <LINK_FLAGS> <OBJECTS>")
   set(CMAKE_${language}_ARCHIVE_APPEND "<CMAKE_AR> qD <TARGET> <LINK_FLAGS> <OBJECTS>")
@@ -22,10 +22,11 @@ endforeach()
 if(VORN_BUILD STREQUAL "windows" OR VORN_BUILD STREQUAL "bridge")
   add_link_options(-Wl,--no-insert-timestamp)
 endif()
-# The builds whose binaries are released carry debug information for their debug files;
-# -g changes no code.
+# The builds whose binaries are released carry debug information for their debug files (-g
+# changes no code) and name their sources from /vorn; the host, bench and fuzzing builds keep
+# the checkout's own paths, which a failing test or sanitizer report then names.
 if(VORN_BUILD STREQUAL "windows" OR VORN_BUILD STREQUAL "bridge" OR VORN_SHIP_TOOLS)
-  add_compile_options(-g)
+  add_compile_options(-g -ffile-prefix-map=${CMAKE_SOURCE_DIR}=/vorn)
 endif()
 
 set(VORN_SOURCE_DATE_EPOCH 0 CACHE STRING
