@@ -19,13 +19,19 @@ foreach(language C CXX)
   set(CMAKE_${language}_ARCHIVE_FINISH "<CMAKE_RANLIB> -D <TARGET>")
 endforeach()
 
+# The builds whose binaries the release ships.
+set(VORN_RELEASE_BUILD OFF)
+if(VORN_BUILD STREQUAL "windows" OR VORN_BUILD STREQUAL "bridge" OR VORN_SHIP_TOOLS)
+  set(VORN_RELEASE_BUILD ON)
+endif()
+
 if(VORN_BUILD STREQUAL "windows" OR VORN_BUILD STREQUAL "bridge")
   add_link_options(-Wl,--no-insert-timestamp)
 endif()
-# The builds whose binaries are released carry debug information for their debug files (-g
-# changes no code) and name their sources from /vorn; the host, bench and fuzzing builds keep
-# the checkout's own paths, which a failing test or sanitizer report then names.
-if(VORN_BUILD STREQUAL "windows" OR VORN_BUILD STREQUAL "bridge" OR VORN_SHIP_TOOLS)
+# The release builds carry debug information for their debug files (-g changes no code) and
+# name their sources from /vorn; the host, bench and fuzzing builds keep the checkout's own
+# paths, which a failing test or sanitizer report then names.
+if(VORN_RELEASE_BUILD)
   add_compile_options(-g -ffile-prefix-map=${CMAKE_SOURCE_DIR}=/vorn)
 endif()
 
@@ -47,9 +53,9 @@ set(VORN_RELEASED_PROGRAMS vornlv vorn-host vorn-sim vorn-fleet vorn-explain fle
 # debug/NAME.debug in the target's folder with its symbols, and the target keeps its code and
 # data (what a process loads, exports included) and a debug link to that file: the build's own
 # tests then run the bytes the release ships.
-# Only in the builds whose binaries are released.
+# Only in the release builds.
 function(vorn_split_debug)
-  if(NOT (VORN_BUILD STREQUAL "windows" OR VORN_BUILD STREQUAL "bridge" OR VORN_SHIP_TOOLS))
+  if(NOT VORN_RELEASE_BUILD)
     return()
   endif()
   foreach(target ${ARGN})
