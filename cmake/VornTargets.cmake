@@ -118,6 +118,9 @@ function(vorn_program name)
   vorn_texts(texts ${ARG_UTF8_TEXTS})
   vorn_target_sources(${name} ${texts} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${VORN_GENERATED_DIR})
+  if(name IN_LIST VORN_RELEASED_PROGRAMS)
+    vorn_split_debug(${name})
+  endif()
 endfunction()
 
 # vorn_host_tests(NAME [UTF8_TEXTS] SOURCES ...): a GoogleTest program of the host build, its
