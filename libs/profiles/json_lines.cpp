@@ -61,8 +61,16 @@ struct LineEvents {
     bool EndArray(rapidjson::SizeType) { return true; }
 };
 
-const unsigned kParseFlags =
-    rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
+const unsigned kAsciiParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+const unsigned kParseFlags = kAsciiParseFlags | rapidjson::kParseValidateEncodingFlag;
+
+// ASCII is valid UTF-8 whatever it holds, and rapidjson reads it alike with or without
+// checking the encoding; the check is a good part of parsing a line, and most lines are ASCII.
+bool IsAscii(const std::string& text) {
+    unsigned char high = 0;
+    for (char c : text) high |= (unsigned char)c;
+    return high < 0x80;
+}
 
 std::string Named(const std::string& fileName, unsigned lineNumber) {
     return fileName + ":" + std::to_string(lineNumber);
@@ -121,7 +129,8 @@ PcReading ParseJsonLine(const std::string& fileName, unsigned lineNumber, const 
     LineEvents events{pc, 0, std::string_view(), false};
     rapidjson::InsituStringStream stream(&copy[0]);
     rapidjson::Reader reader;
-    rapidjson::ParseResult result = reader.Parse<kParseFlags>(stream, events);
+    rapidjson::ParseResult result = IsAscii(line) ? reader.Parse<kAsciiParseFlags>(stream, events)
+                                                  : reader.Parse<kParseFlags>(stream, events);
     if (events.Refused) return refuse(pc.What);
     // rapidjson names a raw control character in a string an invalid escape or encoding.
     size_t at = result.Offset();
