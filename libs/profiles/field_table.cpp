@@ -281,10 +281,11 @@ namespace {
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
 
-// Every line of a population looks up some thirty names: the lengths first, and no library
-// call for each character.
+// Every line of a population looks up some thirty names: the lengths first, then the name
+// as documented, which is how nearly every profile writes it.
 bool SameName(const char* documented, size_t documentedLength, const char* name, size_t length) {
     if (length == 0 || length != documentedLength) return false;
+    if (memcmp(documented, name, length) == 0) return true;
     for (size_t i = 0; i < length; ++i)
         if (AsciiLower(documented[i]) != AsciiLower(name[i])) return false;
     return true;

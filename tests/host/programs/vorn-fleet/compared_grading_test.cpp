@@ -9,6 +9,7 @@
 #include "grading/pc_grading.h"
 #include "grading/result_wire.h"
 #include "ini_profile.h"
+#include "override_file_text.h"
 #include "program_run.h"
 
 namespace {
@@ -56,6 +57,8 @@ TEST(ComparedGrading, EachSideIsTheGradingUnderItsSetAlone) {
         // A key without a number answers with the caller's default, as a missing one does.
         {"a key without a number against none", SetOf("[8086]\n0416=\n[legacyNV]\n05e3\n", ""), SetOf("", "")},
         {"an entry that equals the default against none", SetOf("[8086]\n0416=2\n", ""), SetOf("", "")},
+        // An answer of 0 against no answer at all: the Intel board takes its default of 2.
+        {"an entry of 0 against none", SetOf("[8086]\n0416=0\n", ""), SetOf("", "")},
         {"the files swapped", SetOf(kMoving, ""), SetOf("", kMoving)},
     };
     const std::vector<machine::Machine> machines = Examples();
