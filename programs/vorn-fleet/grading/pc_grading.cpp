@@ -31,10 +31,9 @@ SetPair::Indexes IndexesOf(const OverrideSet& set) {
 
 // The number the file answers for [section] key, as the held set in use answers it: none for
 // a file the set does not hold.
-bool FileAnswers(const SetPair::Indexes& files, const std::string& file, const std::string& section,
-                 const std::string& key, UINT* number) {
+bool FileAnswers(const SetPair::Indexes& files, const char* file, const char* section, const char* key, UINT* number) {
     for (const auto& held : files)
-        if (held.first == file) return held.second->Find(section.c_str(), key.c_str(), number);
+        if (held.first == file) return held.second->Find(section, key, number);
     return false;
 }
 
@@ -43,8 +42,11 @@ bool FileAnswers(const SetPair::Indexes& files, const std::string& file, const s
 bool AnswersAlike(const SetPair& sets, const std::string& read) {
     size_t first = read.find('|'), second = first == std::string::npos ? first : read.find('|', first + 1);
     if (second == std::string::npos || read.find('|', second + 1) != std::string::npos) return false;
-    std::string file = read.substr(0, first), section = read.substr(first + 1, second - first - 1),
-                key = read.substr(second + 1);
+    // The three names cut apart in place, in one buffer that every read reuses.
+    thread_local std::string names;
+    names = read;
+    names[first] = names[second] = '\0';
+    const char *file = names.c_str(), *section = file + first + 1, *key = file + second + 1;
     UINT before = 0, after = 0;
     bool inBefore = FileAnswers(sets.BeforeFiles, file, section, key, &before);
     bool inAfter = FileAnswers(sets.AfterFiles, file, section, key, &after);
