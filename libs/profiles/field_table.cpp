@@ -283,7 +283,7 @@ char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : 
 
 // Every line of a population looks up some thirty names: the lengths first, then the name
 // as documented, which is how nearly every profile writes it.
-bool SameName(const char* documented, size_t documentedLength, const char* name, size_t length) {
+inline bool SameName(const char* documented, size_t documentedLength, const char* name, size_t length) {
     if (length == 0 || length != documentedLength) return false;
     if (memcmp(documented, name, length) == 0) return true;
     for (size_t i = 0; i < length; ++i)
