@@ -58,7 +58,7 @@ void PutDifferingLines(std::string* answer, const machine::Machine& machine, con
 // kGraded, the levels under both sets and the board; kMoved, the levels, the board, the id and
 // the differing lines for a PC that moved, while `detailed` (the worker's count of them) is
 // below the list's length.
-void CompareAnswers(std::string_view task, const SetPair& sets, size_t listLimit, bool english, size_t* detailed,
+void CompareAnswers(std::string_view task, SetPair& sets, size_t listLimit, bool english, size_t* detailed,
                     std::string* answers) {
     const OverrideSet &before = *sets.Before, &after = *sets.After;
     std::vector<DescribedPc> pcs = DescribeAll(task);

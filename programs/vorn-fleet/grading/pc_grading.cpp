@@ -53,6 +53,15 @@ bool AnswersAlike(const SetPair& sets, const std::string& read) {
     return inBefore == inAfter && before == after;
 }
 
+// AnswersAlike, remembered.
+bool ReadAnswersAlike(SetPair& sets, const std::string& read) {
+    auto known = sets.Alike.find(read);
+    if (known != sets.Alike.end()) return known->second;
+    bool alike = AnswersAlike(sets, read);
+    if (sets.Alike.size() < kRememberedReads) sets.Alike.emplace(read, alike);
+    return alike;
+}
+
 GradingResult GradeInstalled(const machine::Machine& machine) {
     sim::Install(machine);
     GradingResult result = GradeThisPc();
@@ -138,7 +147,7 @@ SetPair PairSets(const OverrideSet& before, const OverrideSet& after) {
     return pair;
 }
 
-std::vector<ComparedGrade> GradeCompared(const std::vector<const machine::Machine*>& machines, const SetPair& sets) {
+std::vector<ComparedGrade> GradeCompared(const std::vector<const machine::Machine*>& machines, SetPair& sets) {
     std::vector<ComparedGrade> grades(machines.size());
     std::vector<size_t> again;
     sim::SetCommentaryWanted(false);
@@ -148,7 +157,7 @@ std::vector<ComparedGrade> GradeCompared(const std::vector<const machine::Machin
         grades[i].Before = grades[i].After = GradeInstalled(*machines[i]);
         const std::vector<std::string>& reads = sim::Traced().ProfileReads;
         for (const std::string& read : reads) {
-            if (AnswersAlike(sets, read)) continue;
+            if (ReadAnswersAlike(sets, read)) continue;
             again.push_back(i);
             break;
         }

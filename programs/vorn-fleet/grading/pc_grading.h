@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,7 +54,11 @@ struct SetPair {
     const OverrideSet* After = nullptr;
     using Indexes = std::vector<std::pair<std::string, std::shared_ptr<const sim::OverrideFileIndex>>>;
     Indexes BeforeFiles, AfterFiles;  // by the name the library asks for
+    // Whether each read, as the simulated Windows traces it, answers alike under both: the PCs
+    // of a board read the same few entries. At most kRememberedReads of them.
+    std::unordered_map<std::string, bool> Alike;
 };
+const size_t kRememberedReads = 100000;
 // The sets must outlive the pair, unchanged.
 SetPair PairSets(const OverrideSet& before, const OverrideSet& after);
 
@@ -64,4 +69,4 @@ struct ComparedGrade {
 // override files but GetPrivateProfileIntA's answers, so a PC whose grading under `before`
 // read no entry that `after` answers otherwise is graded alike under `after`, and is not
 // graded again: most PCs of a population read only their own board's entries.
-std::vector<ComparedGrade> GradeCompared(const std::vector<const machine::Machine*>& machines, const SetPair& sets);
+std::vector<ComparedGrade> GradeCompared(const std::vector<const machine::Machine*>& machines, SetPair& sets);

@@ -66,12 +66,17 @@ TEST(ComparedGrading, EachSideIsTheGradingUnderItsSetAlone) {
     for (const machine::Machine& machine : machines) pointers.push_back(&machine);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        std::vector<ComparedGrade> graded = GradeCompared(pointers, PairSets(c.Before, c.After));
-        ASSERT_EQ(graded.size(), machines.size());
-        for (size_t i = 0; i < machines.size(); ++i) {
-            SCOPED_TRACE("example " + std::to_string(i));
-            EXPECT_EQ(Wire(graded[i].Before), Wire(GradePc(machines[i], c.Before, false).Result));
-            EXPECT_EQ(Wire(graded[i].After), Wire(GradePc(machines[i], c.After, false).Result));
+        SetPair sets = PairSets(c.Before, c.After);
+        // The second time from what the pair remembers of the reads.
+        for (const char* round : {"first", "second"}) {
+            SCOPED_TRACE(round);
+            std::vector<ComparedGrade> graded = GradeCompared(pointers, sets);
+            ASSERT_EQ(graded.size(), machines.size());
+            for (size_t i = 0; i < machines.size(); ++i) {
+                SCOPED_TRACE("example " + std::to_string(i));
+                EXPECT_EQ(Wire(graded[i].Before), Wire(GradePc(machines[i], c.Before, false).Result));
+                EXPECT_EQ(Wire(graded[i].After), Wire(GradePc(machines[i], c.After, false).Result));
+            }
         }
     }
 }
