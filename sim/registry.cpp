@@ -13,11 +13,11 @@ struct OpenKey {
     std::string Path;
 };
 
-bool KeyExists(const std::string& path) {
+bool KeyExists(const char* path) {
     for (const std::string& key : Current().Reg.Keys)
-        if (strcasecmp(key.c_str(), path.c_str()) == 0) return true;
+        if (strcasecmp(key.c_str(), path) == 0) return true;
     for (const machine::RegistryValue& value : Current().Reg.Values)
-        if (strcasecmp(value.Key.c_str(), path.c_str()) == 0) return true;
+        if (strcasecmp(value.Key.c_str(), path) == 0) return true;
     return false;
 }
 
