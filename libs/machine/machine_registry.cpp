@@ -17,7 +17,8 @@ namespace {
 void StoreRegistryValue(Machine& machine, std::string&& key, std::string&& name, DWORD type,
                         std::vector<unsigned char>&& data) {
     for (RegistryValue& value : machine.Reg.Values) {
-        if (strcasecmp(value.Key.c_str(), key.c_str()) == 0 && strcasecmp(value.Name.c_str(), name.c_str()) == 0) {
+        // The short name first: a processor's values, and a Windows version's, share their key.
+        if (strcasecmp(value.Name.c_str(), name.c_str()) == 0 && strcasecmp(value.Key.c_str(), key.c_str()) == 0) {
             value.Type = type;
             value.Data = std::move(data);
             return;

@@ -1,6 +1,7 @@
 // Reads a JSON Lines stream of machine profiles with rapidjson, one bounded line at a time.
 #include "json_lines.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include <rapidjson/error/en.h>
@@ -173,9 +174,16 @@ const unsigned kParseFlags = kAsciiParseFlags | rapidjson::kParseValidateEncodin
 // ASCII is valid UTF-8 whatever it holds, and rapidjson reads it alike with or without
 // checking the encoding; the check is a good part of parsing a line, and most lines are ASCII.
 bool IsAscii(const std::string& text) {
-    unsigned char high = 0;
-    for (char c : text) high |= (unsigned char)c;
-    return high < 0x80;
+    // Four bytes at a time: the 32-bit build has no vector instructions to do it for us.
+    uint32_t high = 0;
+    size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        uint32_t word;
+        std::memcpy(&word, text.data() + i, 4);
+        high |= word;
+    }
+    for (; i < text.size(); ++i) high |= (unsigned char)text[i];
+    return (high & 0x80808080u) == 0;
 }
 
 std::string Named(const std::string& fileName, unsigned lineNumber) {
