@@ -13,11 +13,11 @@ struct OpenKey {
     std::string Path;
 };
 
-bool KeyExists(const std::string& path) {
+bool KeyExists(const char* path) {
     for (const std::string& key : Current().Reg.Keys)
-        if (strcasecmp(key.c_str(), path.c_str()) == 0) return true;
+        if (strcasecmp(key.c_str(), path) == 0) return true;
     for (const machine::RegistryValue& value : Current().Reg.Values)
-        if (strcasecmp(value.Key.c_str(), path.c_str()) == 0) return true;
+        if (strcasecmp(value.Key.c_str(), path) == 0) return true;
     return false;
 }
 
@@ -77,7 +77,8 @@ LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWO
     const std::string& path = reinterpret_cast<sim::OpenKey*>(key)->Path;
     const char* name = valueName ? valueName : "";
     for (const machine::RegistryValue& value : sim::Current().Reg.Values) {
-        if (strcasecmp(value.Key.c_str(), path.c_str()) != 0 || strcasecmp(value.Name.c_str(), name) != 0) continue;
+        // The short name first: the keys of a PC's values are long and mostly alike.
+        if (strcasecmp(value.Name.c_str(), name) != 0 || strcasecmp(value.Key.c_str(), path.c_str()) != 0) continue;
         DWORD size = (DWORD)value.Data.size();
         if (type) *type = value.Type;
         if (data == nullptr) {

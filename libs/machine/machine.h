@@ -152,9 +152,9 @@ struct Machine {
 // Registry helpers for building machines.
 extern const char* const kProcessorKey;  // HARDWARE\DESCRIPTION\System\CentralProcessor\0
 extern const char* const kVersionKey;    // SOFTWARE\Microsoft\Windows NT\CurrentVersion
-void SetRegistryDword(Machine& machine, const std::string& key, const std::string& name, DWORD value);
+void SetRegistryDword(Machine& machine, std::string key, std::string name, DWORD value);
 // Stores the text with its terminator unless `terminated` is false.
-void SetRegistryString(Machine& machine, const std::string& key, const std::string& name, const std::string& text,
+void SetRegistryString(Machine& machine, std::string key, std::string name, const std::string& text,
                        bool terminated = true);
 void SetRegistryRaw(Machine& machine, const std::string& key, const std::string& name, DWORD type,
                     const std::vector<unsigned char>& data);

@@ -4,34 +4,50 @@
 
 #include <strings.h>
 
+#include <utility>
+
 namespace machine {
 
 const char* const kProcessorKey = "HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
 const char* const kVersionKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
 
-void SetRegistryRaw(Machine& machine, const std::string& key, const std::string& name, DWORD type,
-                    const std::vector<unsigned char>& data) {
+namespace {
+
+// Everything moved in, not copied: a profile reader stores a few values for every PC it reads.
+void StoreRegistryValue(Machine& machine, std::string&& key, std::string&& name, DWORD type,
+                        std::vector<unsigned char>&& data) {
     for (RegistryValue& value : machine.Reg.Values) {
-        if (strcasecmp(value.Key.c_str(), key.c_str()) == 0 && strcasecmp(value.Name.c_str(), name.c_str()) == 0) {
+        // The short name first: a processor's values, and a Windows version's, share their key.
+        if (strcasecmp(value.Name.c_str(), name.c_str()) == 0 && strcasecmp(value.Key.c_str(), key.c_str()) == 0) {
             value.Type = type;
-            value.Data = data;
+            value.Data = std::move(data);
             return;
         }
     }
-    machine.Reg.Values.push_back(RegistryValue{key, name, type, data});
+    // A processor's and a Windows version's values, without growing the list for each.
+    if (machine.Reg.Values.empty()) machine.Reg.Values.reserve(8);
+    machine.Reg.Values.push_back(RegistryValue{std::move(key), std::move(name), type, std::move(data)});
 }
 
-void SetRegistryDword(Machine& machine, const std::string& key, const std::string& name, DWORD value) {
+}  // namespace
+
+void SetRegistryRaw(Machine& machine, const std::string& key, const std::string& name, DWORD type,
+                    const std::vector<unsigned char>& data) {
+    StoreRegistryValue(machine, std::string(key), std::string(name), type, std::vector<unsigned char>(data));
+}
+
+void SetRegistryDword(Machine& machine, std::string key, std::string name, DWORD value) {
     std::vector<unsigned char> bytes(4);
     for (int i = 0; i < 4; ++i) bytes[i] = (unsigned char)(value >> (8 * i));
-    SetRegistryRaw(machine, key, name, REG_DWORD, bytes);
+    StoreRegistryValue(machine, std::move(key), std::move(name), REG_DWORD, std::move(bytes));
 }
 
-void SetRegistryString(Machine& machine, const std::string& key, const std::string& name, const std::string& text,
-                       bool terminated) {
-    std::vector<unsigned char> bytes(text.begin(), text.end());
+void SetRegistryString(Machine& machine, std::string key, std::string name, const std::string& text, bool terminated) {
+    std::vector<unsigned char> bytes;
+    bytes.reserve(text.size() + 1);
+    bytes.assign(text.begin(), text.end());
     if (terminated) bytes.push_back(0);
-    SetRegistryRaw(machine, key, name, REG_SZ, bytes);
+    StoreRegistryValue(machine, std::move(key), std::move(name), REG_SZ, std::move(bytes));
 }
 
 }  // namespace machine

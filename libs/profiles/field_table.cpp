@@ -1,7 +1,6 @@
 // The table of every field of a machine profile, with the words and ranges each takes.
 #include "field_table.h"
 
-#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -280,9 +279,16 @@ const ProfileField kProfileFields[] = {
 
 namespace {
 
-bool SameName(const char* documented, const char* name, size_t length) {
-    return length > 0 && tolower((unsigned char)documented[0]) == tolower((unsigned char)name[0]) &&
-           strlen(documented) == length && strncasecmp(documented, name, length) == 0;
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
+
+// Every line of a population looks up some thirty names: the lengths first, then the name
+// as documented, which is how nearly every profile writes it.
+inline bool SameName(const char* documented, size_t documentedLength, const char* name, size_t length) {
+    if (length == 0 || length != documentedLength) return false;
+    if (memcmp(documented, name, length) == 0) return true;
+    for (size_t i = 0; i < length; ++i)
+        if (AsciiLower(documented[i]) != AsciiLower(name[i])) return false;
+    return true;
 }
 
 std::string Hex(uint64_t value) {
@@ -294,8 +300,14 @@ std::string Hex(uint64_t value) {
 }  // namespace
 
 int FindProfileSection(const char* name, size_t length) {
+    static const struct Lengths {
+        size_t Of[kProfileSectionCount];
+        Lengths() {
+            for (size_t i = 0; i < kProfileSectionCount; ++i) Of[i] = strlen(kProfileSections[i].Name);
+        }
+    } lengths;
     for (size_t i = 0; i < kProfileSectionCount; ++i)
-        if (SameName(kProfileSections[i].Name, name, length)) return (int)i;
+        if (SameName(kProfileSections[i].Name, lengths.Of[i], name, length)) return (int)i;
     return -1;
 }
 
@@ -303,15 +315,17 @@ int FindProfileField(size_t section, const char* name, size_t length) {
     // The rows are grouped by section, so a section's keys are one run of them.
     static const struct Runs {
         size_t First[kProfileSectionCount + 1] = {};
+        size_t KeyLength[kProfileFieldCount] = {};
         Runs() {
             for (size_t s = 0, f = 0; s <= kProfileSectionCount; ++s) {
                 while (f < kProfileFieldCount && kProfileFields[f].Section < s) ++f;
                 First[s] = f;
             }
+            for (size_t f = 0; f < kProfileFieldCount; ++f) KeyLength[f] = strlen(kProfileFields[f].Key);
         }
     } runs;
     for (size_t i = runs.First[section]; i < runs.First[section + 1]; ++i)
-        if (SameName(kProfileFields[i].Key, name, length)) return (int)i;
+        if (SameName(kProfileFields[i].Key, runs.KeyLength[i], name, length)) return (int)i;
     return -1;
 }
 

@@ -105,6 +105,18 @@ bool ReadWord(const FieldType& type, std::string_view text, FieldValue* value, s
     return Refuse(what, "expected " + DescribeFieldRange(type) + ", not " + EchoInput(text));
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Nothing a line would drop or take for a comment, as with most texts: blanks only inside it,
+// and no quote, semicolon or line break.
+bool IsOwnIniForm(std::string_view text) {
+    if (text.empty()) return true;
+    if (IsBlank(text.front()) || IsBlank(text.back())) return false;
+    for (char c : text)
+        if (c == '"' || c == ';' || c == '\r' || c == '\n') return false;
+    return true;
+}
+
 bool ReadText(std::string_view text, FieldValue* value, std::string* what) {
     std::string unquoted(text);
     if (!unquoted.empty() && unquoted[0] == '"') {
@@ -112,12 +124,10 @@ bool ReadText(std::string_view text, FieldValue* value, std::string* what) {
         unquoted = unquoted.substr(1, unquoted.size() - 2);
     }
     std::string form;
-    if (!IniFormOfText(unquoted, &form)) return Refuse(what, "a text that no INI line can hold");
+    if (!IsOwnIniForm(unquoted) && !IniFormOfText(unquoted, &form)) return Refuse(what, "a text that no INI line can hold");
     if (!Utf8ToGbk(unquoted, &value->Text)) return Refuse(what, "has characters GBK cannot write");
     return true;
 }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The value an INI line "Key = form" gives, as the INI reader takes it apart.
 bool ReadsBackAs(const std::string& form, const std::string& text) {
@@ -169,10 +179,7 @@ bool WriteFieldValue(const FieldType& type, const FieldValue& value, std::string
 }
 
 bool IniFormOfText(const std::string& text, std::string* form) {
-    // Most texts are their own form: nothing a line would drop or take for a comment.
-    bool plain = text.find_first_of("\"; \t\r\n") == std::string::npos ||
-                 (text.find_first_of("\";\r\n") == std::string::npos && !IsBlank(text.front()) && !IsBlank(text.back()));
-    if (plain) {
+    if (IsOwnIniForm(text)) {
         *form = text;
         return true;
     }

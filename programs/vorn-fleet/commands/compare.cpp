@@ -60,18 +60,18 @@ namespace {
 // kGraded, the levels under both sets and the board; kMoved, the levels, the board, the id and
 // the differing lines for a PC that moved, while `detailed` (the worker's count of them) is
 // below the list's length.
-void CompareAnswers(std::string_view task, const OverrideSet& before, const OverrideSet& after, size_t listLimit,
-                    bool english, size_t* detailed, std::string* answers) {
+void CompareAnswers(std::string_view task, SetPair& sets, size_t listLimit, bool english, size_t* detailed,
+                    std::string* answers) {
+    const OverrideSet &before = *sets.Before, &after = *sets.After;
     std::vector<DescribedPc> pcs = DescribeAll(task);
-    std::vector<const machine::Machine*> machines = MachinesOf(pcs);
-    std::vector<PcGrade> graded[2] = {GradePcs(machines, before, false), GradePcs(machines, after, false)};
+    std::vector<ComparedGrade> graded = GradeCompared(MachinesOf(pcs), sets);
     PutAnswers(pcs, answers, [&](const DescribedPc& pc, size_t n) {
-        Levels levelsBefore = LevelsOf(graded[0][n].Result), levelsAfter = LevelsOf(graded[1][n].Result);
+        Levels levelsBefore = LevelsOf(graded[n].Before), levelsAfter = LevelsOf(graded[n].After);
         bool detail = !(levelsBefore == levelsAfter) && *detailed < listLimit;
         std::string answer;
         PutNumber(&answer, detail ? kMoved : kGraded);
         PutLevels(&answer, levelsBefore, levelsAfter);
-        BoardKey board = BoardOf(graded[0][n].Result);
+        BoardKey board = BoardOf(graded[n].Before);
         PutNumber(&answer, board.Vendor);
         PutNumber(&answer, board.Device);
         if (!detail) return answer;
@@ -132,8 +132,9 @@ int RunCompare(const FleetOptions& options) {
     // the whole input are always among those detailed. The count is the worker's own copy.
     size_t listLimit = options.ListLimit, detailed = 0;
     bool english = options.English;
-    DoTask work = [&before, &after, listLimit, english, &detailed](std::string_view task, std::string* answers) {
-        CompareAnswers(task, before, after, listLimit, english, &detailed, answers);
+    SetPair sets = PairSets(before, after);
+    DoTask work = [&sets, listLimit, english, &detailed](std::string_view task, std::string* answers) {
+        CompareAnswers(task, sets, listLimit, english, &detailed, answers);
     };
     Comparison comparison;
     comparison.BeforeSet = RecordOverrideSet(options.Before, before);

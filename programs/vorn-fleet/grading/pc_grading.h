@@ -1,10 +1,14 @@
 // Grading one described PC with one set of override files, on this process's simulated PC.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "entry/grading.h"
+#include "override_file_index.h"
 #include "pipeline/fleet_input.h"
 #include "sim.h"
 
@@ -44,3 +48,26 @@ PcGrade GradePc(const machine::Machine& machine, const OverrideSet& overrides, b
 // may cost the simulated Windows a reading of its files.
 std::vector<PcGrade> GradePcs(const std::vector<const machine::Machine*>& machines, const OverrideSet& overrides,
                               bool withCommentary);
+
+// Two override sets, each file with the answers the simulated Windows gives from it.
+struct SetPair {
+    const OverrideSet* Before = nullptr;
+    const OverrideSet* After = nullptr;
+    using Indexes = std::vector<std::pair<std::string, std::shared_ptr<const sim::OverrideFileIndex>>>;
+    Indexes BeforeFiles, AfterFiles;  // by the name the library asks for
+    // Whether each read, as the simulated Windows traces it, answers alike under both: the PCs
+    // of a board read the same few entries. At most kRememberedReads of them.
+    std::unordered_map<std::string, bool> Alike;
+};
+const size_t kRememberedReads = 100000;
+// The sets must outlive the pair, unchanged.
+SetPair PairSets(const OverrideSet& before, const OverrideSet& after);
+
+struct ComparedGrade {
+    GradingResult Before, After;
+};
+// Each machine graded under both sets, without commentary. The library reads nothing of the
+// override files but GetPrivateProfileIntA's answers, so a PC whose grading under `before`
+// read no entry that `after` answers otherwise is graded alike under `after`, and is not
+// graded again: most PCs of a population read only their own board's entries.
+std::vector<ComparedGrade> GradeCompared(const std::vector<const machine::Machine*>& machines, SetPair& sets);
