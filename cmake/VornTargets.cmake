@@ -128,6 +128,11 @@ endfunction()
 function(vorn_host_tests name)
   vorn_program(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE gtest gtest_main)
+  # UBSan guards the library's arithmetic, whose code keeps it; in the tests' own code (gtest's
+  # expansions, mostly) it found nothing and took half of the test build's time. ASan stays.
+  if(VORN_SANITIZERS)
+    target_compile_options(${name} PRIVATE -fno-sanitize=undefined)
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
