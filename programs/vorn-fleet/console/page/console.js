@@ -75,9 +75,16 @@ async function change(method, path, body) {
     try {
         await refresh();
     } catch (e) {
-        say(`The console did not answer: ${e.message}`, true);
+        say(unanswered(e), true);
     }
     return answer;
+}
+
+// A page that cannot read the state: without its token (a console started again has a new
+// one), or with no console there.
+function unanswered(e) {
+    return e.status === 403 ? 'The console refused this page: open it with the address vorn-fleet serve printed (it carries the token).'
+                            : `The console did not answer: ${e.message}`;
 }
 
 // ---- the state, read again after every change ----
@@ -458,10 +465,8 @@ async function start() {
     try {
         await refresh();
     } catch (e) {
-        const text = e.status === 403 ? 'The console refused this page: open it with the address vorn-fleet serve printed (it carries the token).'
-                                      : `The console did not answer: ${e.message}`;
         document.getElementById('figures').textContent = '';
-        say(text, true);
+        say(unanswered(e), true);
     }
 }
 
