@@ -127,9 +127,12 @@ const number = n => Number(n).toLocaleString('en-US');
 const pcs = n => `${number(n)} ${n === 1 ? 'PC' : 'PCs'}`;
 const percent = (n, total) => `${(total ? 100 * n / total : 0).toFixed(1)}%`;
 
+// Each heading takes the class of its column's cells, so that it is aligned as they are: a name
+// to the left, a number to the right.
 function table(className, headings, rows) {
+    const first = rows[0] ? rows[0].children : [];
     return el('div', {class: 'wide'}, el('table', {class: className},
-        el('thead', null, el('tr', null, headings.map(h => el('th', {text: h})))),
+        el('thead', null, el('tr', null, headings.map((h, i) => el('th', {class: first[i] ? first[i].className : '', text: h})))),
         el('tbody', null, rows)));
 }
 
