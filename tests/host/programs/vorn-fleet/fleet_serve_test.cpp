@@ -230,6 +230,21 @@ struct EditModel {
     std::map<std::string, std::string> Baseline;  // by Entry::Matched, the entries the file has
     unsigned long Version = 0;
 
+    // An edit leaves nothing to redo; an undo or a redo moves the last edit from one stack to
+    // the other, if there is one. Each changes the version.
+    void Make(const Made& made) {
+        Done.push_back(made);
+        Undone.clear();
+        ++Version;
+    }
+    bool Move(std::vector<Made>& from, std::vector<Made>& to) {
+        if (from.empty()) return false;
+        to.push_back(from.back());
+        from.pop_back();
+        ++Version;
+        return true;
+    }
+
     // The value the players read, none where the default applies.
     const std::string* Read(const Entry& entry) const {
         for (auto made = Done.rbegin(); made != Done.rend(); ++made)
@@ -259,13 +274,15 @@ struct EditModel {
     }
 };
 
-// Compare's JSON without the names and hashes of the files after: what two sets that read
-// alike grade alike in, however their lines differ.
+// Compare's JSON without what names the files after (their folder, their hashes, their entries
+// in the order of their lines): what two sets that read alike grade alike in, however their
+// lines differ.
 std::string Figures(const std::string& compare) {
     rapidjson::Document document = ParseJson(compare);
     if (!document.IsObject() || !document.HasMember("after")) return compare;
     document["after"].RemoveMember("overrides");
     document["after"].RemoveMember("files");
+    document.RemoveMember("differingEntries");
     rapidjson::StringBuffer text;
     rapidjson::Writer<rapidjson::StringBuffer> writer(text);
     document.Accept(writer);
@@ -350,49 +367,35 @@ TEST_F(FleetServe, ARandomRunOfEditsGradesAsCompareOverEachSave) {
         Entry entry = entries[pick(entries.size())];
         if (pick(4) == 0) std::transform(entry.Key.begin(), entry.Key.end(), entry.Key.begin(), ::toupper);
         if (pick(4) == 0) entry.Section = Entry::Lower(entry.Section);
-        std::string did, answer;
-        std::string expected = "HTTP/1.1 200 OK";
-        EditModel before = model;
+        const std::string kDone = "HTTP/1.1 200 OK", kRefused = "HTTP/1.1 422 Unprocessable Entity";
+        std::string did, answer, expected = kDone;
         if (kind < 8) {
             std::pair<unsigned, unsigned> range = usable(entry);
             std::string value = std::to_string(range.first + pick(range.second - range.first + 1));
             did = "PUT " + entry.Path() + " " + value;
             answer = Ask(served, "PUT", entry.Path(), "{\"value\":\"" + value + "\"}");
-            model.Done.push_back({entry, false, value});
+            model.Make({entry, false, value});
         } else if (kind < 10) {
             std::vector<std::string> values = unusable(entry);
             std::string value = values[pick(values.size())];
             did = "PUT " + entry.Path() + " \"" + value + "\"";
             answer = Ask(served, "PUT", entry.Path(), "{\"value\":\"" + value + "\"}");
-            expected = "HTTP/1.1 422 Unprocessable Entity";
+            expected = kRefused;
         } else if (kind < 13) {
             did = "DELETE " + entry.Path();
             answer = Ask(served, "DELETE", entry.Path());
-            if (model.Read(entry)) model.Done.push_back({entry, true, ""});
-            else expected = "HTTP/1.1 422 Unprocessable Entity";
-        } else if (kind < 16) {
-            did = "POST /api/undo";
-            answer = Ask(served, "POST", "/api/undo");
-            if (model.Done.empty()) expected = "HTTP/1.1 409 Conflict";
-            else {
-                model.Undone.push_back(model.Done.back());
-                model.Done.pop_back();
-            }
+            if (model.Read(entry)) model.Make({entry, true, ""});
+            else expected = kRefused;
         } else if (kind < 18) {
-            did = "POST /api/redo";
-            answer = Ask(served, "POST", "/api/redo");
-            if (model.Undone.empty()) expected = "HTTP/1.1 409 Conflict";
-            else {
-                model.Done.push_back(model.Undone.back());
-                model.Undone.pop_back();
-            }
+            bool undo = kind < 16;
+            did = undo ? "POST /api/undo" : "POST /api/redo";
+            answer = Ask(served, "POST", undo ? "/api/undo" : "/api/redo");
+            if (!model.Move(undo ? model.Done : model.Undone, undo ? model.Undone : model.Done))
+                expected = "HTTP/1.1 409 Conflict";
         } else {
             did = "POST /api/save";
             answer = Ask(served, "POST", "/api/save");
         }
-        if (kind < 13 && expected == "HTTP/1.1 200 OK") model.Undone.clear();
-        if (expected == "HTTP/1.1 200 OK" && kind < 18) ++model.Version;
-        if (expected != "HTTP/1.1 200 OK") model = before;
         SCOPED_TRACE("step " + std::to_string(step) + " of " + std::to_string(kSteps) + ": " + did);
 
         EXPECT_EQ(StatusLine(answer), expected) << answer;
