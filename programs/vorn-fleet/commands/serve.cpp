@@ -26,11 +26,12 @@ volatile sig_atomic_t stopAsked = 0;
 
 void AskStop(int) { stopAsked = 1; }
 
-// The population put on the edited set after a change of the edits from `before`.
+// The population put on the edited set after a change of the edits from `before`. A change that
+// no PC reads otherwise (a value set to its default) still changes the files' bytes, which
+// compare names by their hashes, so the set is handed on even when nothing is graded again.
 Outcome Regrade(console::Population& population, const console::EditState& edits, const OverrideSet& before,
                 std::string* why) {
     std::vector<console::EntryName> changed = console::EntriesThatDiffer(before, console::EditedSet(edits));
-    if (changed.empty()) return Outcome::Done;
     return console::UseEditedSet(population, console::EditedSet(edits), changed, why) ? Outcome::Done : Outcome::Failed;
 }
 

@@ -154,7 +154,16 @@ int LockJournal(const std::string& path, std::string* error) {
         *error = Failed(path, "cannot open the journal");
         return -1;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // The console's worker processes share the lock it took before forking them: after a kill,
+    // they let go of it only as they exit, a moment after the console itself. A console started
+    // again at once waits that moment out, and no longer, before it says another holds the
+    // journal.
+    const int kWaitMs = 1000, kStepMs = 10;
+    int locked = -1;
+    for (int waited = 0; (locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EWOULDBLOCK && waited < kWaitMs;
+         waited += kStepMs)
+        usleep(kStepMs * 1000);
+    if (locked != 0) {
         *error = errno == EWOULDBLOCK ? path + ": the journal is in use by another program (a console over the same "
                                                "edits folder)"
                                       : Failed(path, "cannot lock the journal");

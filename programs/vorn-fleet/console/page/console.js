@@ -75,9 +75,16 @@ async function change(method, path, body) {
     try {
         await refresh();
     } catch (e) {
-        say(`The console did not answer: ${e.message}`, true);
+        say(unanswered(e), true);
     }
     return answer;
+}
+
+// A page that cannot read the state: without its token (a console started again has a new
+// one), or with no console there.
+function unanswered(e) {
+    return e.status === 403 ? 'The console refused this page: open it with the address vorn-fleet serve printed (it carries the token).'
+                            : `The console did not answer: ${e.message}`;
 }
 
 // ---- the state, read again after every change ----
@@ -120,9 +127,12 @@ const number = n => Number(n).toLocaleString('en-US');
 const pcs = n => `${number(n)} ${n === 1 ? 'PC' : 'PCs'}`;
 const percent = (n, total) => `${(total ? 100 * n / total : 0).toFixed(1)}%`;
 
+// Each heading takes the class of its column's cells, so that it is aligned as they are: a name
+// to the left, a number to the right.
 function table(className, headings, rows) {
+    const first = rows[0] ? rows[0].children : [];
     return el('div', {class: 'wide'}, el('table', {class: className},
-        el('thead', null, el('tr', null, headings.map(h => el('th', {text: h})))),
+        el('thead', null, el('tr', null, headings.map((h, i) => el('th', {class: first[i] ? first[i].className : '', text: h})))),
         el('tbody', null, rows)));
 }
 
@@ -458,10 +468,8 @@ async function start() {
     try {
         await refresh();
     } catch (e) {
-        const text = e.status === 403 ? 'The console refused this page: open it with the address vorn-fleet serve printed (it carries the token).'
-                                      : `The console did not answer: ${e.message}`;
         document.getElementById('figures').textContent = '';
-        say(text, true);
+        say(unanswered(e), true);
     }
 }
 

@@ -9,7 +9,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <random>
 #include <regex>
+#include <set>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "fleet_runner.h"
 #include "raw_http.h"
@@ -195,6 +204,214 @@ TEST_F(FleetServe, AnotherAddressIsServedWithAWarning) {
         EXPECT_EQ(StatusLine(Exchange(served.Port, request + host.first + std::to_string(served.Port) + "\r\n\r\n")),
                   host.second)
             << host.first;
+    EXPECT_EQ(Stop(served, SIGTERM), 0) << Err();
+}
+
+// One entry the edits can name, as a request's path has it, and the name it matches in any case.
+struct Entry {
+    std::string File, Section, Key;
+    std::string Path() const { return "/api/entries/" + File + "/" + Section + "/" + Key; }
+    std::string Matched() const { return File + "/" + Lower(Section) + "/" + Lower(Key); }
+    static std::string Lower(std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return (char)std::tolower(c); });
+        return s;
+    }
+};
+
+// What the edits should hold: the stack of edits made and of those undone, and the values of the
+// baseline's entries, over which the latest edit of an entry decides what the players read.
+struct EditModel {
+    struct Made {
+        Entry Named;
+        bool Remove;
+        std::string Value;
+    };
+    std::vector<Made> Done, Undone;
+    std::map<std::string, std::string> Baseline;  // by Entry::Matched, the entries the file has
+    unsigned long Version = 0;
+
+    // An edit leaves nothing to redo; an undo or a redo moves the last edit from one stack to
+    // the other, if there is one. Each changes the version.
+    void Make(const Made& made) {
+        Done.push_back(made);
+        Undone.clear();
+        ++Version;
+    }
+    bool Move(std::vector<Made>& from, std::vector<Made>& to) {
+        if (from.empty()) return false;
+        to.push_back(from.back());
+        from.pop_back();
+        ++Version;
+        return true;
+    }
+
+    // The value the players read, none where the default applies.
+    const std::string* Read(const Entry& entry) const {
+        for (auto made = Done.rbegin(); made != Done.rend(); ++made)
+            if (made->Named.Matched() == entry.Matched()) return made->Remove ? nullptr : &made->Value;
+        auto base = Baseline.find(entry.Matched());
+        return base == Baseline.end() ? nullptr : &base->second;
+    }
+    // The values that differ from the baseline: two states alike in these grade alike.
+    std::string Differences(const std::vector<Entry>& entries) const {
+        std::string key;
+        for (const Entry& entry : entries) {
+            auto base = Baseline.find(entry.Matched());
+            const std::string* read = Read(entry);
+            const std::string* was = base == Baseline.end() ? nullptr : &base->second;
+            if ((read == nullptr) != (was == nullptr) || (read && *read != *was))
+                key += entry.Matched() + "=" + (read ? *read : "-") + ";";
+        }
+        return key;
+    }
+    std::string EditsJson() const {
+        std::string json = "{\"version\":" + std::to_string(Version) + ",\"edits\":[";
+        for (const Made& made : Done)
+            json += std::string(&made == &Done[0] ? "" : ",") + "{\"file\":\"" + made.Named.File + "\",\"section\":\"" +
+                    made.Named.Section + "\",\"key\":\"" + made.Named.Key + "\",\"value\":" +
+                    (made.Remove ? "null" : "\"" + made.Value + "\"") + "}";
+        return json + "]}\n";
+    }
+};
+
+// Compare's JSON without what names the files after (their folder, their hashes, their entries
+// in the order of their lines): what two sets that read alike grade alike in, however their
+// lines differ.
+std::string Figures(const std::string& compare) {
+    rapidjson::Document document = ParseJson(compare);
+    if (!document.IsObject() || !document.HasMember("after")) return compare;
+    document["after"].RemoveMember("overrides");
+    document["after"].RemoveMember("files");
+    document.RemoveMember("differingEntries");
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    document.Accept(writer);
+    return text.GetString();
+}
+
+// A seeded run of sets, removals, undos, redos and saves over the entries the population's PCs
+// read (some named in upper case), with values the entries cannot use and undos with nothing to
+// take mixed in. After each step the pending edits are the model's, a refused request changed
+// nothing, and wherever the state reads as one already compared its figures are those; after
+// each save the console's compare is compare's over the saved files, byte for byte. The seed is
+// printed, and VORN_TEST_SEED runs one again.
+TEST_F(FleetServe, ARandomRunOfEditsGradesAsCompareOverEachSave) {
+    unsigned seed = getenv("VORN_TEST_SEED") ? (unsigned)std::stoul(getenv("VORN_TEST_SEED")) : std::random_device{}();
+    std::cout << "seed " << seed << " (VORN_TEST_SEED=" << seed << " runs it again)\n";
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    auto pick = [&random](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+
+    // A baseline that has entries to remove, with CRLF line ends that the saved files keep.
+    fs::create_directory(Folder("base"));
+    WriteAll(Folder("base") / "evalPerformance.ini", "; tuned\r\n[legacyNV]\r\n05e3=1\r\n[8086]\r\n0416=5\r\n");
+    WriteAll(Folder("base") / "Tolkgameset.ini", "[BV]\r\n8gmax=4\r\n");
+    std::string base = Folder("base").string();
+    // The examples' PCs, and an AMD board whose driver gives no GINF, which reads [1002].
+    std::string amd = ReadAll(fs::path(VORN_SOURCE_DIR) / "examples" / "pcs" / "hd6870-phenom-ii-x4-965-win7-64.ini");
+    size_t ginf = amd.find("[GINF]");
+    ASSERT_NE(ginf, std::string::npos);
+    WriteAll(Folder("no-ginf.ini"), amd.substr(0, ginf) + amd.substr(amd.find("[Processor]")));
+    WriteAll(Folder("pcs.jsonl"), Population(300));
+    std::string pcs = Quoted(Folder("pcs.jsonl").string()) + " " + Quoted(Folder("no-ginf.ini").string());
+    Served served = Start({"--dir", base, "--edits", Edits(), "--jobs", "2", "--no-progress", Folder("pcs.jsonl").string(),
+                           Folder("no-ginf.ini").string()});
+    ASSERT_NE(served.Pid, -1) << served.Line << Err();
+
+    // The entries the PCs asked for, board by board, and 8gmax, with what the baseline gives them.
+    EditModel model;
+    std::vector<Entry> entries = {{"Tolkgameset.ini", "BV", "8gmax"}};
+    model.Baseline[entries[0].Matched()] = "4";
+    rapidjson::Document boards = ParseJson(BodyOf(Ask(served, "GET", "/api/boards")));
+    for (const rapidjson::Value& board : boards["boards"].GetArray()) {
+        std::string id = std::string(board["vendor"].GetString()).substr(2) + ":" + std::string(board["device"].GetString()).substr(2);
+        rapidjson::Document one = ParseJson(BodyOf(Ask(served, "GET", "/api/boards/" + id + "?examples=0")));
+        for (const rapidjson::Value& asked : one["entries"].GetArray()) {
+            Entry entry = {asked["file"].GetString(), asked["section"].GetString(), asked["key"].GetString()};
+            if (std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.Matched() == entry.Matched(); }))
+                continue;
+            if (asked["value"].IsUint()) model.Baseline[entry.Matched()] = std::to_string(asked["value"].GetUint());
+            entries.push_back(entry);
+        }
+    }
+    std::set<std::string> sections;
+    for (const Entry& entry : entries) sections.insert(Entry::Lower(entry.Section));
+    ASSERT_EQ(sections, (std::set<std::string>{"10de", "1002", "8086", "bv", "legacynv"}));
+    ASSERT_EQ(model.Baseline.size(), 3u) << "the baseline's entries are not all asked for";
+
+    // The values each section's entries use, and some they cannot.
+    auto usable = [](const Entry& e) -> std::pair<unsigned, unsigned> {
+        if (Entry::Lower(e.Section) == "legacynv") return {0, 1};
+        if (Entry::Lower(e.Section) == "bv") return {1, 9};
+        return {0, 12};
+    };
+    auto unusable = [](const Entry& e) -> std::vector<std::string> {
+        std::vector<std::string> values = {"x", "05", "-1", " 3", "99999999999", ""};
+        std::string section = Entry::Lower(e.Section);
+        values.push_back(section == "legacynv" ? "2" : section == "bv" ? "0" : "13");
+        return values;
+    };
+
+    // Compare's JSON for each state already saved; the baseline itself moves nothing.
+    std::map<std::string, std::string> graded;
+    auto compare = [&](const std::string& after) {
+        Outcome run = Fleet("compare --before " + Quoted(base) + " --after " + Quoted(after) + " --json --list 5 --jobs 2 " + pcs);
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        return run.Out;
+    };
+    graded[""] = Figures(compare(base));
+
+    const int kSteps = 40;
+    for (int step = 1; step <= kSteps; ++step) {
+        size_t kind = pick(20);
+        Entry entry = entries[pick(entries.size())];
+        if (pick(4) == 0) std::transform(entry.Key.begin(), entry.Key.end(), entry.Key.begin(), ::toupper);
+        if (pick(4) == 0) entry.Section = Entry::Lower(entry.Section);
+        const std::string kDone = "HTTP/1.1 200 OK", kRefused = "HTTP/1.1 422 Unprocessable Entity";
+        std::string did, answer, expected = kDone;
+        if (kind < 8) {
+            std::pair<unsigned, unsigned> range = usable(entry);
+            std::string value = std::to_string(range.first + pick(range.second - range.first + 1));
+            did = "PUT " + entry.Path() + " " + value;
+            answer = Ask(served, "PUT", entry.Path(), "{\"value\":\"" + value + "\"}");
+            model.Make({entry, false, value});
+        } else if (kind < 10) {
+            std::vector<std::string> values = unusable(entry);
+            std::string value = values[pick(values.size())];
+            did = "PUT " + entry.Path() + " \"" + value + "\"";
+            answer = Ask(served, "PUT", entry.Path(), "{\"value\":\"" + value + "\"}");
+            expected = kRefused;
+        } else if (kind < 13) {
+            did = "DELETE " + entry.Path();
+            answer = Ask(served, "DELETE", entry.Path());
+            if (model.Read(entry)) model.Make({entry, true, ""});
+            else expected = kRefused;
+        } else if (kind < 18) {
+            bool undo = kind < 16;
+            did = undo ? "POST /api/undo" : "POST /api/redo";
+            answer = Ask(served, "POST", undo ? "/api/undo" : "/api/redo");
+            if (!model.Move(undo ? model.Done : model.Undone, undo ? model.Undone : model.Done))
+                expected = "HTTP/1.1 409 Conflict";
+        } else {
+            did = "POST /api/save";
+            answer = Ask(served, "POST", "/api/save");
+        }
+        SCOPED_TRACE("step " + std::to_string(step) + " of " + std::to_string(kSteps) + ": " + did);
+
+        EXPECT_EQ(StatusLine(answer), expected) << answer;
+        EXPECT_EQ(BodyOf(Ask(served, "GET", "/api/edits")), model.EditsJson());
+        std::string live = BodyOf(Ask(served, "GET", "/api/compare?list=5"));
+        std::string state = model.Differences(entries);
+        if (kind >= 18) {
+            std::string saved = compare(Edits());
+            EXPECT_EQ(live, saved) << "the console's compare is not compare's over the saved files";
+            graded[state] = Figures(saved);
+        }
+        if (graded.count(state)) {
+            EXPECT_EQ(Figures(live), graded[state]) << "the state " << (state.empty() ? "of the baseline" : state);
+        }
+        if (::testing::Test::HasFailure()) break;
+    }
     EXPECT_EQ(Stop(served, SIGTERM), 0) << Err();
 }
 
