@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "console/edit_state.h"
 #include "console/http_routes.h"
 #include "console/http_server.h"
+#include "console/override_set_edit.h"
 #include "console/population.h"
 #include "console/server_token.h"
 
@@ -32,6 +35,28 @@ Outcome Regrade(console::Population& population, const console::EditState& edits
     std::vector<console::EntryName> changed = console::EntriesThatDiffer(before, console::EditedSet(edits));
     if (changed.empty()) return Outcome::Done;
     return console::UseEditedSet(population, console::EditedSet(edits), changed, why) ? Outcome::Done : Outcome::Failed;
+}
+
+// What each edit alone does against the baseline. It depends on nothing else, so it is found
+// once for each edit and kept, which costs a few hundred bytes an edit.
+std::function<std::string(const console::EntryEdit&)> EffectAlone(console::EditState& edits,
+                                                                  console::Population& population) {
+    auto found = std::make_shared<std::map<std::string, std::string>>();
+    return [&edits, &population, found](const console::EntryEdit& edit) {
+        const console::EntryName& entry = edit.Entry;
+        std::string key = entry.File + '\0' + entry.Section + '\0' + entry.Key + '\0' + (edit.Remove ? "-" : "=" + edit.Value);
+        auto kept = found->find(key);
+        if (kept != found->end()) return kept->second;
+        OverrideSet alone;
+        std::string refusal;
+        // An edit made over an earlier one (a removal of an entry only that one set) cannot be
+        // made on the baseline's files alone.
+        if (!console::WithEdit(console::BaselineSet(edits), edit, &alone, &refusal)) return std::string("null");
+        std::string effect = console::EffectAloneJson(
+            population, alone, console::EntriesThatDiffer(console::BaselineSet(edits), alone));
+        if (!effect.empty()) (*found)[key] = effect;
+        return effect;
+    };
 }
 
 // The console's state: the edits' store and the population that follows it.
@@ -61,6 +86,8 @@ console::ConsoleState HeldState(const FleetOptions& options, console::EditState&
         return console::CompareJson(population, before, after, list);
     };
     state.BoardsJson = [&population, after] { return console::BoardsJson(population, after); };
+    state.BaselineBoardsJson = [&population, before] { return console::BaselineBoardsJson(population, before); };
+    state.EffectAlone = EffectAlone(edits, population);
     std::vector<std::string> inputs = options.Inputs;
     state.CompareView = [&population, before, after, inputs](size_t list, std::string* html, std::string* why) {
         return console::CompareView(console::CompareJson(population, before, after, list), inputs, html, why);
