@@ -89,6 +89,7 @@ struct Holder {
     std::unordered_map<std::string, uint32_t> Entries;  // EntryKey -> number
     std::vector<EntryName> Names;                         // by number, as asked
     Numbered<std::vector<uint32_t>> AskedLists;           // of entry numbers
+    std::unordered_map<size_t, machine::Machine> Described;  // by the PC's place in Pcs (GradeHeld)
 
     uint32_t Asked(const PcGrade& grade) {
         std::vector<uint32_t> asked;
@@ -118,20 +119,42 @@ Holder& TheHolder() {
 // Described again a few at a time, so that grading a whole population again holds no more
 // than that many machines at once.
 const size_t kDescribedAtOnce = 1024;
+// An operator edits one entry over and over (a value, another, undone): the machines of the
+// PCs an edit graded again are kept for the next one when they are at most this many, or a
+// quarter of the worker's PCs (some 1.9 KB each, so a held PC costs at most some 480 bytes
+// more: [BV] 8gmax, read by an eighth of a population, stays within that). An edit of more PCs
+// leaves those kept as they were.
+const size_t kKeptDescribed = 16384;
 
 // Each PC of `pcs` graded under `set`, in order, `each` given its grade; false when one no
 // longer reads (its text is kept as it read once, so only a fault of the worker does that).
-bool GradeHeld(const Holder& holder, const std::vector<const HeldPc*>& pcs, const OverrideSet& set,
+// With `keep`, the machines graded become the ones kept, when they are few enough.
+bool GradeHeld(Holder& holder, const std::vector<const HeldPc*>& pcs, const OverrideSet& set, bool keep,
                const std::function<void(size_t n, PcGrade& grade)>& each) {
+    keep = keep && pcs.size() <= std::max(kKeptDescribed, holder.Pcs.size() / 4);
+    std::unordered_map<size_t, machine::Machine> kept;
     for (size_t first = 0; first < pcs.size(); first += kDescribedAtOnce) {
+        size_t end = std::min(pcs.size(), first + kDescribedAtOnce);
         std::vector<DescribedPc> described;
-        for (size_t i = first; i < pcs.size() && i < first + kDescribedAtOnce; ++i) {
+        described.reserve(end - first);  // the machines' addresses stay as they are taken
+        std::vector<machine::Machine*> machines;
+        for (size_t i = first; i < end; ++i) {
+            auto known = holder.Described.find(pcs[i] - holder.Pcs.data());
+            if (known != holder.Described.end()) {
+                machines.push_back(&known->second);
+                continue;
+            }
             described.push_back(holder.Describe(*pcs[i]));
             if (!described.back().Ok) return false;
+            machines.push_back(&described.back().Machine);
         }
-        std::vector<PcGrade> grades = GradePcs(MachinesOf(described), set, false);
+        std::vector<PcGrade> grades =
+            GradePcs(std::vector<const machine::Machine*>(machines.begin(), machines.end()), set, false);
         for (size_t i = 0; i < grades.size(); ++i) each(first + i, grades[i]);
+        if (keep)
+            for (size_t i = first; i < end; ++i) kept.emplace(pcs[i] - holder.Pcs.data(), std::move(*machines[i - first]));
     }
+    if (keep) holder.Described = std::move(kept);
     return true;
 }
 
@@ -214,7 +237,7 @@ void GradeAgain(Holder& holder, WireReader& request, std::string* answer) {
     for (const HeldPc& pc : holder.Pcs)
         if (touched[pc.Asked]) again.push_back(&pc);
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> moves;
-    bool read = GradeHeld(holder, again, holder.InUse, [&](size_t n, PcGrade& grade) {
+    bool read = GradeHeld(holder, again, holder.InUse, true, [&](size_t n, PcGrade& grade) {
         HeldPc& pc = const_cast<HeldPc&>(*again[n]);
         pc.Asked = holder.Asked(grade);
         Levels baseline;
@@ -245,7 +268,7 @@ void EffectAlone(Holder& holder, WireReader& request, std::string* answer) {
         if (touched[pc.BaselineAsked]) graded.push_back(&pc);
     // (the board, the baseline's levels, the levels alone) -> PCs
     std::map<std::tuple<uint32_t, uint32_t, int, unsigned, unsigned, int, unsigned, unsigned>, uint32_t> moves;
-    bool read = GradeHeld(holder, graded, alone, [&](size_t n, PcGrade& grade) {
+    bool read = GradeHeld(holder, graded, alone, false, [&](size_t n, PcGrade& grade) {
         Levels baseline, after = LevelsOf(grade.Result);
         GradingResult before;
         ReadKind(holder.Kinds[graded[n]->Kind], &baseline, &before);
