@@ -177,7 +177,8 @@ void RunClient(int port, const std::string& token, const std::string& entryPath,
         if (answer && answer->status == 200 && !answer->body.empty()) return;
         if (times->Errors++ == 0)
             times->FirstError = std::string(kAskedNames[asked]) + ": " +
-                                (answer ? std::to_string(answer->status) + " " + answer->body : httplib::to_string(answer.error()));
+                                (answer ? std::to_string(answer->status) + " " + answer->body : httplib::to_string(answer.error())) +
+                                " after " + std::to_string((int)times->Ms[asked].back()) + " ms";
     };
     for (int turn = seed; Seconds() < deadline; ++turn) {
         int kind = turn % 8;
@@ -211,24 +212,39 @@ int LoadTest(int port, const std::string& token, const std::string& serverPid, i
     BoardKey board = BusiestReadBoard(boards->body, &readers);
     std::string entryPath = "/api/entries/evalPerformance.ini/" + HexId(board.Vendor).substr(2) + "/" +
                             HexId(board.Device).substr(2);
+    // One edit and its undo first, so that the start's memory holds what an edit keeps.
+    httplib::Headers headers = {{"Authorization", "Bearer " + token}};
+    httplib::Result set = probe.Put(entryPath, headers, "{\"value\":\"1\"}", "application/json");
+    httplib::Result undone = probe.Post("/api/undo", headers, "", "text/plain");
+    if (!set || set->status != 200 || !undone || undone->status != 200) {
+        std::fprintf(stderr, "console_bench: the server did not take a first edit and its undo\n");
+        return 1;
+    }
     unsigned long long before = TreeBytes(serverPid);
     std::vector<ClientTimes> times(clients);
     std::vector<std::thread> running;
     double start = Seconds(), deadline = start + seconds;
     for (int i = 0; i < clients; ++i)
         running.emplace_back(RunClient, port, token, entryPath, i, deadline, &times[i]);
+    // The server's memory every five seconds while the clients run: flat, or growing.
+    std::string series;
+    for (double next = start + 5; next < deadline; next += 5) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(next - Seconds()));
+        char sample[32];
+        std::snprintf(sample, sizeof sample, " %.1f", TreeBytes(serverPid) / 1048576.0);
+        series += sample;
+    }
     for (std::thread& client : running) client.join();
     double took = Seconds() - start;
     unsigned long long after = TreeBytes(serverPid);
     std::vector<double> all, each[kAskedKinds];
     unsigned long errors = 0;
-    std::string firstError;
     for (const ClientTimes& client : times) {
         for (int kind = 0; kind < kAskedKinds; ++kind) {
             each[kind].insert(each[kind].end(), client.Ms[kind].begin(), client.Ms[kind].end());
             all.insert(all.end(), client.Ms[kind].begin(), client.Ms[kind].end());
         }
-        if (firstError.empty()) firstError = client.FirstError;
+        if (!client.FirstError.empty()) std::fprintf(stderr, "console_bench: %s\n", client.FirstError.c_str());
         errors += client.Errors;
     }
     std::printf("load test                  %d clients for %.1f s, board %s (%lu PCs read its entry): %zu requests, "
@@ -236,9 +252,9 @@ int LoadTest(int port, const std::string& token, const std::string& serverPid, i
                 clients, took, BoardLabel(board).c_str(), readers, all.size(), all.size() / took, errors);
     for (int kind = 0; kind < kAskedKinds; ++kind) SayPercentiles(kAskedNames[kind], each[kind]);
     SayPercentiles("every request", all);
-    std::printf("server memory              start %.1f MiB, end %.1f MiB (its process and its workers)\n",
-                before / 1048576.0, after / 1048576.0);
-    if (errors > 0) std::fprintf(stderr, "console_bench: the first error: %s\n", firstError.c_str());
+    std::printf("server memory              start %.1f MiB, every 5 s%s, end %.1f MiB (its process and its workers; "
+                "the start after one edit and its undo)\n",
+                before / 1048576.0, series.c_str(), after / 1048576.0);
     return errors == 0 ? 0 : 1;
 }
 

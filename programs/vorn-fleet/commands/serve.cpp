@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -35,6 +36,27 @@ Outcome Regrade(console::Population& population, const console::EditState& edits
     std::vector<console::EntryName> changed = console::EntriesThatDiffer(before, console::EditedSet(edits));
     if (changed.empty()) return Outcome::Done;
     return console::UseEditedSet(population, console::EditedSet(edits), changed, why) ? Outcome::Done : Outcome::Failed;
+}
+
+// The reports of one version of the edits, each made when it is first asked for.
+struct KeptReports {
+    unsigned long Version = (unsigned long)-1;
+    std::map<size_t, std::string> Compare, Views;  // by the PCs listed
+    std::string Boards;
+};
+
+// The slot of the report that lists `list` PCs: a few lists are kept, so that a client asking
+// for every length costs no more than that.
+std::string& SlotOf(std::map<size_t, std::string>& reports, size_t list) {
+    if (reports.size() >= 8 && reports.count(list) == 0) reports.clear();
+    return reports[list];
+}
+
+// The report kept in `slot`, made first when there is none; a report that could not be made
+// ("": a worker stopped) is not kept.
+std::string Kept(std::string& slot, const std::function<std::string()>& make) {
+    if (slot.empty()) slot = make();
+    return slot;
 }
 
 // What each edit alone does against the baseline. It depends on nothing else, so it is found
@@ -82,15 +104,32 @@ console::ConsoleState HeldState(const FleetOptions& options, console::EditState&
     };
     state.Pending = [&edits] { return console::PendingEdits(edits); };
     std::string before = options.OverrideFolder, after = options.EditsFolder;
-    state.CompareJson = [&population, before, after](size_t list) {
-        return console::CompareJson(population, before, after, list);
+    // Every client of a state asks for the same reports: each is made once for the version of
+    // the edits it reports, and kept until the edits change. The baseline's boards never do.
+    auto kept = std::make_shared<KeptReports>();
+    auto current = [&edits, kept]() -> KeptReports& {
+        if (kept->Version != console::EditVersion(edits)) *kept = KeptReports{console::EditVersion(edits)};
+        return *kept;
     };
-    state.BoardsJson = [&population, after] { return console::BoardsJson(population, after); };
-    state.BaselineBoardsJson = [&population, before] { return console::BaselineBoardsJson(population, before); };
+    state.CompareJson = [&population, before, after, current](size_t list) {
+        return Kept(SlotOf(current().Compare, list), [&] { return console::CompareJson(population, before, after, list); });
+    };
+    state.BoardsJson = [&population, after, current] {
+        return Kept(current().Boards, [&] { return console::BoardsJson(population, after); });
+    };
+    auto baselineBoards = std::make_shared<std::string>();
+    state.BaselineBoardsJson = [&population, before, baselineBoards] {
+        return Kept(*baselineBoards, [&] { return console::BaselineBoardsJson(population, before); });
+    };
     state.EffectAlone = EffectAlone(edits, population);
     std::vector<std::string> inputs = options.Inputs;
-    state.CompareView = [&population, before, after, inputs](size_t list, std::string* html, std::string* why) {
-        return console::CompareView(console::CompareJson(population, before, after, list), inputs, html, why);
+    state.CompareView = [&population, before, after, inputs, current](size_t list, std::string* html, std::string* why) {
+        std::string& view = SlotOf(current().Views, list);
+        if (view.empty() &&
+            !console::CompareView(console::CompareJson(population, before, after, list), inputs, &view, why))
+            return (view.clear(), false);
+        *html = view;
+        return true;
     };
     state.BoardJson = [&population](const BoardKey& board, size_t examples) {
         return console::BoardJson(population, board, examples);
