@@ -18,7 +18,6 @@
 #include "console/edit_state.h"
 #include "console/http_routes.h"
 #include "console/http_server.h"
-#include "console/override_set_edit.h"
 #include "console/population.h"
 #include "console/server_token.h"
 
@@ -59,8 +58,11 @@ std::string Kept(std::string& slot, const std::function<std::string()>& make) {
     return slot;
 }
 
+const size_t kEffectsKept = 256;
+
 // What each edit alone does against the baseline. It depends on nothing else, so it is found
-// once for each edit and kept, which costs a few hundred bytes an edit.
+// once for each edit and kept, a few hundred bytes to some 100 KB an edit (as many moved
+// boards as it moves), the last kEffectsKept at most.
 std::function<std::string(const console::EntryEdit&)> EffectAlone(console::EditState& edits,
                                                                   console::Population& population) {
     auto found = std::make_shared<std::map<std::string, std::string>>();
@@ -69,13 +71,9 @@ std::function<std::string(const console::EntryEdit&)> EffectAlone(console::EditS
         std::string key = entry.File + '\0' + entry.Section + '\0' + entry.Key + '\0' + (edit.Remove ? "-" : "=" + edit.Value);
         auto kept = found->find(key);
         if (kept != found->end()) return kept->second;
-        OverrideSet alone;
-        std::string refusal;
-        // An edit made over an earlier one (a removal of an entry only that one set) cannot be
-        // made on the baseline's files alone.
-        if (!console::WithEdit(console::BaselineSet(edits), edit, &alone, &refusal)) return std::string("null");
-        std::string effect = console::EffectAloneJson(
-            population, alone, console::EntriesThatDiffer(console::BaselineSet(edits), alone));
+        std::string effect = console::EditEffectJson(population, console::BaselineSet(edits), edit);
+        // Bounded: a long session's edits undone and made again are found again when asked for.
+        if (found->size() >= kEffectsKept) found->clear();
         if (!effect.empty()) (*found)[key] = effect;
         return effect;
     };

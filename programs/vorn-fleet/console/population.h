@@ -50,6 +50,9 @@ std::string BaselineBoardsJson(const Population& population, const std::string& 
 // a changed entry and keep nothing of it. "" when a worker failed.
 std::string EffectAloneJson(const Population& population, const OverrideSet& alone,
                             const std::vector<EntryName>& changed);
+// The same for `edit` made on `baseline` alone; "null" for an edit that cannot be made there
+// (the removal of an entry that only an earlier edit set).
+std::string EditEffectJson(const Population& population, const OverrideSet& baseline, const EntryEdit& edit);
 
 // One board under the edited set, as JSON: its PCs' levels per tier, routes, what limits each
 // level, up to `examples` of its PCs with their commentary (GBK as UTF-8, and in English), and

@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 
 #include "commands/pc_run.h"
+#include "console/override_set_edit.h"
 #include "console/population_state.h"
 #include "console/population_wire.h"
 #include "explain.h"
@@ -173,6 +174,13 @@ std::string EffectAloneJson(const Population& population, const OverrideSet& alo
     }
     json.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::string EditEffectJson(const Population& population, const OverrideSet& baseline, const EntryEdit& edit) {
+    OverrideSet alone;
+    std::string refusal;
+    if (!WithEdit(baseline, edit, &alone, &refusal)) return "null";
+    return EffectAloneJson(population, alone, EntriesThatDiffer(baseline, alone));
 }
 
 std::string BoardJson(const Population& population, const BoardKey& board, size_t examples) {

@@ -209,6 +209,13 @@ TEST_F(ConsolePopulation, AnEditAloneMovesThePlayersAsCompareOverTheBaselineWith
             EXPECT_TRUE(effect[member] == compare[member]) << member;
     }
     EXPECT_EQ(ParseJson(console::EffectAloneJson(*population_, baseline_, {}))["moved"].GetUint(), 0u);
+    // An edit as the operator makes it, on the baseline's files: the first row's; and a removal of
+    // an entry the baseline lacks, which only an earlier edit could have set, has no effect alone.
+    OverrideSet first;
+    ASSERT_TRUE(LoadOverrideSet(Folder("alone0").string(), &first, &error)) << error;
+    EXPECT_EQ(console::EditEffectJson(*population_, baseline_, {{kEval, "10de", "1380"}, false, "6"}),
+              console::EffectAloneJson(*population_, first, alone[0].Changed));
+    EXPECT_EQ(console::EditEffectJson(*population_, baseline_, {{kEval, "10de", "1380"}, true, ""}), "null");
     EXPECT_EQ(console::CompareJson(*population_, base, inUse, 5), compareInUse);
     EXPECT_EQ(console::BoardsJson(*population_, inUse), boardsInUse);
     EXPECT_EQ(console::BaselineBoardsJson(*population_, base),
