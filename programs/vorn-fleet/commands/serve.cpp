@@ -62,7 +62,7 @@ const size_t kEffectsKept = 256;
 
 // What each edit alone does against the baseline. It depends on nothing else, so it is found
 // once for each edit and kept, a few hundred bytes to some 100 KB an edit (as many moved
-// boards as it moves), the last kEffectsKept at most.
+// boards as it moves), kEffectsKept at most.
 std::function<std::string(const console::EntryEdit&)> EffectAlone(console::EditState& edits,
                                                                   console::Population& population) {
     auto found = std::make_shared<std::map<std::string, std::string>>();

@@ -2,8 +2,9 @@
 //
 // A held PC is kept as it was read (its line or profile, in one text store), not as the
 // simulated machine it describes, which is some three times larger: a PC graded again, listed
-// or shown is described again first. Its kind and the entries its gradings asked for are
-// numbers into tables that many PCs share.
+// or shown is described again first, and the machines an edit graded again are kept for the
+// next edit while they are few. Its kind and the entries its gradings asked for are numbers
+// into tables that many PCs share (held_tables.h).
 #include "console/population_holder.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "commands/pc_run.h"
+#include "console/held_tables.h"
 #include "console/population_wire.h"
 #include "grading/result_wire.h"
 #include "override_file_text.h"
@@ -22,32 +24,6 @@
 namespace console {
 
 namespace {
-
-// Where a PC's text is in the store.
-struct TextAt {
-    uint32_t Block = 0, Offset = 0, Length = 0;
-};
-
-// The PCs' texts one after another in large blocks, so that a PC costs its bytes and no
-// allocation of its own.
-class TextStore {
-public:
-    TextAt Add(std::string_view text) {
-        if (blocks_.empty() || blocks_.back().size() + text.size() > std::max(kBlock, blocks_.back().capacity())) {
-            blocks_.emplace_back();
-            blocks_.back().reserve(std::max(kBlock, text.size()));
-        }
-        std::string& block = blocks_.back();
-        TextAt at{(uint32_t)(blocks_.size() - 1), (uint32_t)block.size(), (uint32_t)text.size()};
-        block.append(text.data(), text.size());
-        return at;
-    }
-    std::string_view At(const TextAt& at) const { return std::string_view(blocks_[at.Block]).substr(at.Offset, at.Length); }
-
-private:
-    static constexpr size_t kBlock = 4 << 20;
-    std::vector<std::string> blocks_;
-};
 
 struct HeldPc {
     PcPlace Place;
@@ -65,20 +41,6 @@ struct HeldPc {
 std::string EntryKey(const std::string& file, const std::string& section, const std::string& key) {
     return file + '\0' + section + '\0' + key;
 }
-
-// Strings, or lists, numbered in the order they were first seen.
-template <typename Value>
-struct Numbered {
-    std::map<Value, uint32_t> Numbers;
-    std::vector<const Value*> Values;
-    uint32_t Number(const Value& value) {
-        auto found = Numbers.emplace(value, (uint32_t)Values.size());
-        if (found.second) Values.push_back(&found.first->first);
-        return found.first->second;
-    }
-    const Value& operator[](uint32_t number) const { return *Values[number]; }
-    size_t size() const { return Values.size(); }
-};
 
 struct Holder {
     std::vector<HeldPc> Pcs;
