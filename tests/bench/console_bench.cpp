@@ -296,6 +296,7 @@ int main(int argc, char** argv) {
     std::printf("load                           %9lu PCs, %zu workers  %8.2f s\n", pcs, children.size(), loaded - start);
     std::printf("memory                         parent %.1f MiB, workers %.1f MiB in all: %.0f bytes a PC\n",
                 parent / 1048576.0, workers / 1048576.0, pcs ? (double)workers / pcs : 0.0);
+    std::fflush(stdout);  // so that a profiler can be started on the workers' edits from here
 
     unsigned long readers;
     BoardKey board = BusiestReadBoard(boards, &readers);
