@@ -1,18 +1,27 @@
 // The console's held population timed: its load, its memory, and the edits an operator makes
 // (one board's entry, [BV] 8gmax), each put in use and its compare report made, and undone,
-// five rounds each.
+// five rounds each, and what each does alone against the baseline.
 //   console_bench JOBS SET_FOLDER INPUT...
+// Or a load test of a running vorn-fleet serve on the loopback: CLIENTS clients at once for
+// SECONDS, each asking in turn for the compare report, the boards and a board's edit (set,
+// then undone), every request timed; the server's memory (its process and its workers') at
+// the start and at the end. It fails when any request failed.
+//   console_bench --load PORT TOKEN SERVER_PID CLIENTS SECONDS
 #include <dirent.h>
 #include <unistd.h>
 
+#include <httplib.h>
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/population.h"
@@ -32,11 +41,18 @@ unsigned long long ResidentBytes(const std::string& pid) {
     return 0;
 }
 
-std::vector<std::string> Children() {
+std::vector<std::string> Children(const std::string& pid) {
     std::vector<std::string> children;
-    std::ifstream list("/proc/self/task/" + std::to_string(getpid()) + "/children");
-    for (std::string pid; list >> pid;) children.push_back(pid);
+    std::ifstream list("/proc/" + pid + "/task/" + pid + "/children");
+    for (std::string child; list >> child;) children.push_back(child);
     return children;
+}
+
+// A process's memory and its children's.
+unsigned long long TreeBytes(const std::string& pid) {
+    unsigned long long bytes = ResidentBytes(pid);
+    for (const std::string& child : Children(pid)) bytes += ResidentBytes(child);
+    return bytes;
 }
 
 // The board with the most PCs that read its own entry, and those PCs.
@@ -104,9 +120,10 @@ double Median(std::vector<double> values) {
 void Say(const std::string& what, const EditTimes& times) {
     std::vector<double> total;
     for (size_t i = 0; i < times.Grading.size(); ++i) total.push_back(times.Grading[i] + times.Report[i]);
-    std::printf("%-30s %8lu PCs graded again  %7.1f ms + report %5.1f ms = %7.1f ms (median of %zu; fastest %.1f ms)\n",
+    std::printf("%-30s %8lu PCs graded again  %7.1f ms + report %5.1f ms = %7.1f ms (median of %zu; fastest %.1f ms; "
+                "first %.1f ms)\n",
                 what.c_str(), times.GradedAgain, Median(times.Grading), Median(times.Report), Median(total), total.size(),
-                *std::min_element(total.begin(), total.end()));
+                *std::min_element(total.begin(), total.end()), total.front());
 }
 
 // The edit and its undoing, `rounds` times each.
@@ -119,14 +136,136 @@ bool EditAndUndo(console::Population& population, const std::string& what, const
             return false;
     Say(what, made);
     Say(what + " undone", undone);
+    // What the edit does alone: the same PCs graded, nothing kept, the compare members made.
+    std::vector<double> alone;
+    for (int round = 0; round < rounds; ++round) {
+        double start = Seconds();
+        if (console::EffectAloneJson(population, edited, changed).empty()) return false;
+        alone.push_back((Seconds() - start) * 1e3);
+    }
+    std::printf("%-30s %7.1f ms (median of %zu; fastest %.1f ms)\n", (what + " alone").c_str(), Median(alone),
+                alone.size(), *std::min_element(alone.begin(), alone.end()));
     return true;
+}
+
+// ---- the load test ----
+
+enum Asked { kCompare, kBoards, kEditSet, kEditUndone, kAskedKinds };
+const char* const kAskedNames[] = {"GET /api/compare?list=20", "GET /api/boards", "PUT a board's entry",
+                                   "POST /api/undo"};
+
+struct ClientTimes {
+    std::vector<double> Ms[kAskedKinds];
+    unsigned long Errors = 0;
+    std::string FirstError;
+};
+
+// One client's requests until `deadline`: of each eight turns, four ask for the compare
+// report, three for the boards, and one edits the board's entry and undoes it. A request
+// that fails or is refused is an error.
+void RunClient(int port, const std::string& token, const std::string& entryPath, int seed, double deadline,
+               ClientTimes* times) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(10);
+    client.set_read_timeout(120);
+    client.set_write_timeout(10);
+    httplib::Headers headers = {{"Authorization", "Bearer " + token}};
+    auto timed = [&](Asked asked, const std::function<httplib::Result()>& ask) {
+        double start = Seconds();
+        httplib::Result answer = ask();
+        times->Ms[asked].push_back((Seconds() - start) * 1e3);
+        if (answer && answer->status == 200 && !answer->body.empty()) return;
+        if (times->Errors++ == 0)
+            times->FirstError = std::string(kAskedNames[asked]) + ": " +
+                                (answer ? std::to_string(answer->status) + " " + answer->body : httplib::to_string(answer.error())) +
+                                " after " + std::to_string((int)times->Ms[asked].back()) + " ms";
+    };
+    for (int turn = seed; Seconds() < deadline; ++turn) {
+        int kind = turn % 8;
+        if (kind < 4) timed(kCompare, [&] { return client.Get("/api/compare?list=20", headers); });
+        else if (kind < 7) timed(kBoards, [&] { return client.Get("/api/boards", headers); });
+        else {
+            std::string body = "{\"value\":\"" + std::to_string(1 + turn % 9) + "\"}";
+            timed(kEditSet, [&] { return client.Put(entryPath, headers, body, "application/json"); });
+            timed(kEditUndone, [&] { return client.Post("/api/undo", headers, "", "text/plain"); });
+        }
+    }
+}
+
+void SayPercentiles(const char* what, std::vector<double> ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double share) { return ms[std::min(ms.size() - 1, (size_t)(share * ms.size()))]; };
+    std::printf("%-26s %7zu requests  p50 %8.1f ms  p90 %8.1f ms  p99 %8.1f ms  max %8.1f ms\n", what, ms.size(),
+                at(0.5), at(0.9), at(0.99), ms.back());
+}
+
+int LoadTest(int port, const std::string& token, const std::string& serverPid, int clients, int seconds) {
+    httplib::Client probe("127.0.0.1", port);
+    probe.set_read_timeout(120);
+    httplib::Result boards = probe.Get("/api/boards", {{"Authorization", "Bearer " + token}});
+    if (!boards || boards->status != 200) {
+        std::fprintf(stderr, "console_bench: the server did not give its boards\n");
+        return 1;
+    }
+    unsigned long readers;
+    BoardKey board = BusiestReadBoard(boards->body, &readers);
+    std::string entryPath = "/api/entries/evalPerformance.ini/" + HexId(board.Vendor).substr(2) + "/" +
+                            HexId(board.Device).substr(2);
+    // One edit and its undo first, so that the start's memory holds what an edit keeps.
+    httplib::Headers headers = {{"Authorization", "Bearer " + token}};
+    httplib::Result set = probe.Put(entryPath, headers, "{\"value\":\"1\"}", "application/json");
+    httplib::Result undone = probe.Post("/api/undo", headers, "", "text/plain");
+    if (!set || set->status != 200 || !undone || undone->status != 200) {
+        std::fprintf(stderr, "console_bench: the server did not take a first edit and its undo\n");
+        return 1;
+    }
+    unsigned long long before = TreeBytes(serverPid);
+    std::vector<ClientTimes> times(clients);
+    std::vector<std::thread> running;
+    double start = Seconds(), deadline = start + seconds;
+    for (int i = 0; i < clients; ++i)
+        running.emplace_back(RunClient, port, token, entryPath, i, deadline, &times[i]);
+    // The server's memory every five seconds while the clients run: flat, or growing.
+    std::string series;
+    for (double next = start + 5; next < deadline; next += 5) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(next - Seconds()));
+        char sample[32];
+        std::snprintf(sample, sizeof sample, " %.1f", TreeBytes(serverPid) / 1048576.0);
+        series += sample;
+    }
+    for (std::thread& client : running) client.join();
+    double took = Seconds() - start;
+    unsigned long long after = TreeBytes(serverPid);
+    std::vector<double> all, each[kAskedKinds];
+    unsigned long errors = 0;
+    for (const ClientTimes& client : times) {
+        for (int kind = 0; kind < kAskedKinds; ++kind) {
+            each[kind].insert(each[kind].end(), client.Ms[kind].begin(), client.Ms[kind].end());
+            all.insert(all.end(), client.Ms[kind].begin(), client.Ms[kind].end());
+        }
+        if (!client.FirstError.empty()) std::fprintf(stderr, "console_bench: %s\n", client.FirstError.c_str());
+        errors += client.Errors;
+    }
+    std::printf("load test                  %d clients for %.1f s, board %s (%lu PCs read its entry): %zu requests, "
+                "%.1f a second, %lu errors\n",
+                clients, took, BoardLabel(board).c_str(), readers, all.size(), all.size() / took, errors);
+    for (int kind = 0; kind < kAskedKinds; ++kind) SayPercentiles(kAskedNames[kind], each[kind]);
+    SayPercentiles("every request", all);
+    std::printf("server memory              start %.1f MiB, every 5 s%s, end %.1f MiB (its process and its workers; "
+                "the start after one edit and its undo)\n",
+                before / 1048576.0, series.c_str(), after / 1048576.0);
+    return errors == 0 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 7 && std::string(argv[1]) == "--load")
+        return LoadTest(std::atoi(argv[2]), argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]));
     if (argc < 4) {
-        std::fprintf(stderr, "usage: console_bench JOBS SET_FOLDER INPUT...\n");
+        std::fprintf(stderr, "usage: console_bench JOBS SET_FOLDER INPUT...\n"
+                             "       console_bench --load PORT TOKEN SERVER_PID CLIENTS SECONDS\n");
         return 2;
     }
     FleetOptions options;
@@ -152,11 +291,12 @@ int main(int argc, char** argv) {
     totals.Parse(boards.c_str());
     unsigned long pcs = totals["pcs"].GetUint64();
     unsigned long long parent = ResidentBytes(std::to_string(getpid())), workers = 0;
-    std::vector<std::string> children = Children();
+    std::vector<std::string> children = Children(std::to_string(getpid()));
     for (const std::string& child : children) workers += ResidentBytes(child);
     std::printf("load                           %9lu PCs, %zu workers  %8.2f s\n", pcs, children.size(), loaded - start);
     std::printf("memory                         parent %.1f MiB, workers %.1f MiB in all: %.0f bytes a PC\n",
                 parent / 1048576.0, workers / 1048576.0, pcs ? (double)workers / pcs : 0.0);
+    std::fflush(stdout);  // so that a profiler can be started on the workers' edits from here
 
     unsigned long readers;
     BoardKey board = BusiestReadBoard(boards, &readers);
@@ -172,6 +312,11 @@ int main(int argc, char** argv) {
     FileOf(capped, ".\\Tolkgameset.ini") = "[BV]\r\n8gmax=3\r\n";
     std::vector<console::EntryName> cap = {{"Tolkgameset.ini", "BV", "8gmax"}};
     ok = ok && EditAndUndo(*population, "[BV] 8gmax", baseline, capped, cap, folder, rounds);
+    // The machines the latest edits kept for the next one are held on top of the PCs.
+    workers = 0;
+    for (const std::string& child : children) workers += ResidentBytes(child);
+    std::printf("memory after the edits         workers %.1f MiB in all: %.0f bytes a PC\n", workers / 1048576.0,
+                pcs ? (double)workers / pcs : 0.0);
     console::ClosePopulation(population);
     return ok ? 0 : 1;
 }

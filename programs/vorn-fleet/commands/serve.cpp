@@ -5,7 +5,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <memory>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -35,6 +38,48 @@ Outcome Regrade(console::Population& population, const console::EditState& edits
     return console::UseEditedSet(population, console::EditedSet(edits), changed, why) ? Outcome::Done : Outcome::Failed;
 }
 
+// The reports of one version of the edits, each made when it is first asked for.
+struct KeptReports {
+    unsigned long Version = (unsigned long)-1;
+    std::map<size_t, std::string> Compare, Views;  // by the PCs listed
+    std::string Boards;
+};
+
+// The slot of the report that lists `list` PCs: a few lists are kept, so that a client asking
+// for every length costs no more than that.
+std::string& SlotOf(std::map<size_t, std::string>& reports, size_t list) {
+    if (reports.size() >= 8 && reports.count(list) == 0) reports.clear();
+    return reports[list];
+}
+
+// The report kept in `slot`, made first when there is none; a report that could not be made
+// ("": a worker stopped) is not kept.
+std::string Kept(std::string& slot, const std::function<std::string()>& make) {
+    if (slot.empty()) slot = make();
+    return slot;
+}
+
+const size_t kEffectsKept = 256;
+
+// What each edit alone does against the baseline. It depends on nothing else, so it is found
+// once for each edit and kept, a few hundred bytes to some 100 KB an edit (as many moved
+// boards as it moves), kEffectsKept at most.
+std::function<std::string(const console::EntryEdit&)> EffectAlone(console::EditState& edits,
+                                                                  console::Population& population) {
+    auto found = std::make_shared<std::map<std::string, std::string>>();
+    return [&edits, &population, found](const console::EntryEdit& edit) {
+        const console::EntryName& entry = edit.Entry;
+        std::string key = entry.File + '\0' + entry.Section + '\0' + entry.Key + '\0' + (edit.Remove ? "-" : "=" + edit.Value);
+        auto kept = found->find(key);
+        if (kept != found->end()) return kept->second;
+        std::string effect = console::EditEffectJson(population, console::BaselineSet(edits), edit);
+        // Bounded: a long session's edits undone and made again are found again when asked for.
+        if (found->size() >= kEffectsKept) found->clear();
+        if (!effect.empty()) (*found)[key] = effect;
+        return effect;
+    };
+}
+
 // The console's state: the edits' store and the population that follows it.
 console::ConsoleState HeldState(const FleetOptions& options, console::EditState& edits, console::Population& population) {
     console::ConsoleState state;
@@ -58,13 +103,32 @@ console::ConsoleState HeldState(const FleetOptions& options, console::EditState&
     };
     state.Pending = [&edits] { return console::PendingEdits(edits); };
     std::string before = options.OverrideFolder, after = options.EditsFolder;
-    state.CompareJson = [&population, before, after](size_t list) {
-        return console::CompareJson(population, before, after, list);
+    // Every client of a state asks for the same reports: each is made once for the version of
+    // the edits it reports, and kept until the edits change. The baseline's boards never do.
+    auto kept = std::make_shared<KeptReports>();
+    auto current = [&edits, kept]() -> KeptReports& {
+        if (kept->Version != console::EditVersion(edits)) *kept = KeptReports{console::EditVersion(edits)};
+        return *kept;
     };
-    state.BoardsJson = [&population, after] { return console::BoardsJson(population, after); };
+    state.CompareJson = [&population, before, after, current](size_t list) {
+        return Kept(SlotOf(current().Compare, list), [&] { return console::CompareJson(population, before, after, list); });
+    };
+    state.BoardsJson = [&population, after, current] {
+        return Kept(current().Boards, [&] { return console::BoardsJson(population, after); });
+    };
+    auto baselineBoards = std::make_shared<std::string>();
+    state.BaselineBoardsJson = [&population, before, baselineBoards] {
+        return Kept(*baselineBoards, [&] { return console::BaselineBoardsJson(population, before); });
+    };
+    state.EffectAlone = EffectAlone(edits, population);
     std::vector<std::string> inputs = options.Inputs;
-    state.CompareView = [&population, before, after, inputs](size_t list, std::string* html, std::string* why) {
-        return console::CompareView(console::CompareJson(population, before, after, list), inputs, html, why);
+    state.CompareView = [&population, before, after, inputs, current](size_t list, std::string* html, std::string* why) {
+        std::string& view = SlotOf(current().Views, list);
+        if (view.empty() &&
+            !console::CompareView(console::CompareJson(population, before, after, list), inputs, &view, why))
+            return (view.clear(), false);
+        *html = view;
+        return true;
     };
     state.BoardJson = [&population](const BoardKey& board, size_t examples) {
         return console::BoardJson(population, board, examples);

@@ -27,6 +27,10 @@ struct ConsoleState {
     std::function<std::vector<EntryEdit>()> Pending;
     std::function<std::string(size_t list)> CompareJson;  // compare --json --list LIST
     std::function<std::string()> BoardsJson;              // boards --json
+    std::function<std::string()> BaselineBoardsJson;      // boards --dir DIR --json
+    // What the edit alone does against the baseline (population.h's EffectAloneJson), "null"
+    // when it cannot be made on the baseline's files alone; "" when a worker failed.
+    std::function<std::string(const EntryEdit& edit)> EffectAlone;
     // compare --html's sections for LIST (console/compare_view.h); false with why.
     std::function<bool(size_t list, std::string* html, std::string* why)> CompareView;
     // One board's answer of the held population with up to EXAMPLES PCs (console/population.h).

@@ -227,11 +227,23 @@ HttpAnswer Edits(const ConsoleState& state) {
         json.Key("value");
         if (edit.Remove) json.Null();
         else JsonString(json, edit.Value);
+        json.Key("effect");
+        std::string effect = state.EffectAlone ? state.EffectAlone(edit) : "null";
+        if (effect.empty()) return JsonAnswer(effect);
+        json.RawValue(effect.data(), effect.size(), rapidjson::kObjectType);
         json.EndObject();
     }
     json.EndArray();
     json.EndObject();
     return JsonAnswer(std::string(buffer.GetString(), buffer.GetSize()));
+}
+
+// The boards of the pending edits, or with ?of=baseline those of DIR's files alone.
+HttpAnswer Boards(const HttpRequest& request, const ConsoleState& state) {
+    auto of = request.Query.find("of");
+    if (of == request.Query.end() || of->second == "edits") return JsonAnswer(state.BoardsJson());
+    if (of->second == "baseline" && state.BaselineBoardsJson) return JsonAnswer(state.BaselineBoardsJson());
+    return ErrorAnswer(400, "of takes baseline or edits");
 }
 
 // The whole number of the query's `name`, from 0 to `most`, or `fallback` without one; false
@@ -347,7 +359,7 @@ HttpAnswer Route(const HttpRequest& request, ConsoleRoutes& routes) {
         return method == "GET" ? Board(request, path.substr(12), state) : ErrorAnswer(405, "a board takes GET");
     if (path == "/api/boards" || path == "/api/compare" || path == "/api/edits") {
         if (method != "GET") return ErrorAnswer(405, path + " takes GET");
-        if (path == "/api/boards") return JsonAnswer(state.BoardsJson());
+        if (path == "/api/boards") return Boards(request, state);
         return path == "/api/edits" ? Edits(state) : Compare(request, state);
     }
     if (path.compare(0, sizeof kEntries - 1, kEntries) == 0) {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -218,6 +219,12 @@ struct HttpServer {
     std::atomic<bool> Started{false}, Finished{false}, Stopping{false};
 };
 
+// The connections the kernel completes and holds while the pool's queue is full. The library
+// listens with a backlog of 5, so few that a burst of clients overflows it, and the kernel then
+// leaves their connections half made, each retried for up to half a minute or reset: many
+// clients at once would wait on the kernel's retries rather than on the server.
+const int kBacklog = 128;
+
 bool OpenServer(const std::string& address, int port, const ServerLimits& limits, Handler handler,
                 HttpServer** server, int* bound, std::string* error) {
     HttpServer* made = new HttpServer(limits);
@@ -227,9 +234,11 @@ bool OpenServer(const std::string& address, int port, const ServerLimits& limits
     http.set_keep_alive_max_count(1);
     // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, with which a second
     // server on the same port would quietly share its connections.
-    http.set_socket_options([](socket_t sock) {
+    auto listening = std::make_shared<socket_t>(-1);
+    http.set_socket_options([listening](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        *listening = sock;
     });
     http.set_read_timeout(limits.TimeoutMs / 1000, (limits.TimeoutMs % 1000) * 1000);
     http.set_write_timeout(limits.TimeoutMs / 1000, (limits.TimeoutMs % 1000) * 1000);
@@ -248,6 +257,8 @@ bool OpenServer(const std::string& address, int port, const ServerLimits& limits
         Answer(ErrorAnswer(500, "the server failed on this request"), response);
     });
     bool ok = port == 0 ? (*bound = http.bind_to_any_port(address)) > 0 : http.bind_to_port(address, port);
+    // Listening again on the library's socket sets its backlog.
+    ok = ok && *listening >= 0 && ::listen(*listening, kBacklog) == 0;
     if (!ok) {
         delete made;
         *error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + std::strerror(errno);

@@ -51,11 +51,7 @@ bool CountKind(Population& population, const std::string& kind, long pcs) {
 bool UseEditedSet(Population& population, const OverrideSet& edited, const std::vector<EntryName>& changed,
                   std::string* error) {
     if (population.Broken) return Failed(population, error, "a worker process failed earlier");
-    std::string request;
-    PutNumber(&request, kGradeAgain);
-    PutSet(&request, edited);
-    PutNumber(&request, (uint32_t)changed.size());
-    for (const EntryName& entry : changed) PutEntry(&request, entry);
+    std::string request = ChangeRequest(kGradeAgain, edited, changed);
     for (HeldWorker& worker : population.Workers)
         if (!SendRequest(worker, request)) return Failed(population, error, "a worker process stopped");
     Comparison differing;

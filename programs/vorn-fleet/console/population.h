@@ -40,6 +40,19 @@ std::string CompareJson(const Population& population, const std::string& baselin
 
 // What `vorn-fleet boards --json` writes over the edited set.
 std::string BoardsJson(const Population& population, const std::string& editedFolder);
+// The same over the baseline, named `baselineFolder`.
+std::string BaselineBoardsJson(const Population& population, const std::string& baselineFolder);
+
+// What `alone`, the baseline with one edit made (`changed` its entries that differ from the
+// baseline), does to the players: the members of `vorn-fleet compare --json --list 0` with the
+// baseline before and `alone` after that say who moved (moved, up, down, transitions,
+// movedBoards), as one JSON object. The workers grade the PCs whose baseline grading asked for
+// a changed entry and keep nothing of it. "" when a worker failed.
+std::string EffectAloneJson(const Population& population, const OverrideSet& alone,
+                            const std::vector<EntryName>& changed);
+// The same for `edit` made on `baseline` alone; "null" for an edit that cannot be made there
+// (the removal of an entry that only an earlier edit set).
+std::string EditEffectJson(const Population& population, const OverrideSet& baseline, const EntryEdit& edit);
 
 // One board under the edited set, as JSON: its PCs' levels per tier, routes, what limits each
 // level, up to `examples` of its PCs with their commentary (GBK as UTF-8, and in English), and

@@ -1,13 +1,22 @@
 // The PCs a worker holds, graded again when an entry they asked for changes.
+//
+// A held PC is kept as it was read (its line or profile, in one text store), not as the
+// simulated machine it describes, which is some three times larger: a PC graded again, listed
+// or shown is described again first, and the machines an edit graded again are kept for the
+// next edit while they are few. Its kind and the entries its gradings asked for are numbers
+// into tables that many PCs share (held_tables.h).
 #include "console/population_holder.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "commands/pc_run.h"
+#include "console/held_tables.h"
 #include "console/population_wire.h"
 #include "grading/result_wire.h"
 #include "override_file_text.h"
@@ -18,11 +27,14 @@ namespace {
 
 struct HeldPc {
     PcPlace Place;
-    std::string Id;
-    machine::Machine Machine;
+    TextAt Text;
+    uint32_t File = 0;  // Holder::Files
+    uint32_t Line = 0;
+    PcSource::Kind Type = PcSource::JsonLine;
     BoardKey Board;
-    std::string Kind;                    // population_wire.h
-    std::vector<uint32_t> EntriesAsked;  // by the latest grading, as Holder::Entries numbers them
+    uint32_t Kind = 0;           // Holder::Kinds, population_wire.h's kind
+    uint32_t BaselineAsked = 0;  // Holder::AskedLists: what the baseline's grading asked for,
+    uint32_t Asked = 0;          // and what the latest grading did
 };
 
 // An entry as it is asked for, in one string: names Windows takes for one are one.
@@ -32,26 +44,80 @@ std::string EntryKey(const std::string& file, const std::string& section, const 
 
 struct Holder {
     std::vector<HeldPc> Pcs;
+    TextStore Texts;
+    Numbered<std::string> Files, Kinds;
     OverrideSet InUse;
     bool Started = false;
     std::unordered_map<std::string, uint32_t> Entries;  // EntryKey -> number
     std::vector<EntryName> Names;                         // by number, as asked
+    Numbered<std::vector<uint32_t>> AskedLists;           // of entry numbers
+    std::unordered_map<size_t, machine::Machine> Described;  // by the PC's place in Pcs (GradeHeld)
 
-    uint32_t Number(const sim::EntryAsked& entry) {
-        auto found = Entries.emplace(EntryKey(entry.File, entry.Section, entry.Key), (uint32_t)Names.size());
-        if (found.second) Names.push_back({entry.File, entry.Section, entry.Key});
-        return found.first->second;
+    uint32_t Asked(const PcGrade& grade) {
+        std::vector<uint32_t> asked;
+        for (const sim::EntryAsked& entry : grade.EntriesAsked) {
+            auto found = Entries.emplace(EntryKey(entry.File, entry.Section, entry.Key), (uint32_t)Names.size());
+            if (found.second) Names.push_back({entry.File, entry.Section, entry.Key});
+            asked.push_back(found.first->second);
+        }
+        return AskedLists.Number(asked);
     }
 
-    void Note(HeldPc& pc, const PcGrade& grade) {
-        pc.EntriesAsked.clear();
-        for (const sim::EntryAsked& entry : grade.EntriesAsked) pc.EntriesAsked.push_back(Number(entry));
+    DescribedPc Describe(const HeldPc& pc) const {
+        PcSource source;
+        source.Type = pc.Type;
+        source.File = Files[pc.File];
+        source.Line = pc.Line;
+        source.Text = std::string(Texts.At(pc.Text));
+        return DescribePc(source);
     }
 };
 
 Holder& TheHolder() {
     static Holder holder;
     return holder;
+}
+
+// Described again a few at a time, so that grading a whole population again holds no more
+// than that many machines at once.
+const size_t kDescribedAtOnce = 1024;
+// An operator edits one entry over and over (a value, another, undone): the machines of the
+// PCs an edit graded again are kept for the next one when they are at most this many, or a
+// quarter of the worker's PCs (some 1.9 KB each, so a held PC costs at most some 480 bytes
+// more: [BV] 8gmax, read by an eighth of a population, stays within that). An edit of more PCs
+// leaves those kept as they were.
+const size_t kKeptDescribed = 16384;
+
+// Each PC of `pcs` graded under `set`, in order, `each` given its grade; false when one no
+// longer reads (its text is kept as it read once, so only a fault of the worker does that).
+// With `keep`, the machines graded become the ones kept, when they are few enough.
+bool GradeHeld(Holder& holder, const std::vector<const HeldPc*>& pcs, const OverrideSet& set, bool keep,
+               const std::function<void(size_t n, PcGrade& grade)>& each) {
+    keep = keep && pcs.size() <= std::max(kKeptDescribed, holder.Pcs.size() / 4);
+    std::unordered_map<size_t, machine::Machine> kept;
+    for (size_t first = 0; first < pcs.size(); first += kDescribedAtOnce) {
+        size_t end = std::min(pcs.size(), first + kDescribedAtOnce);
+        std::vector<DescribedPc> described;
+        described.reserve(end - first);  // the machines' addresses stay as they are taken
+        std::vector<machine::Machine*> machines;
+        for (size_t i = first; i < end; ++i) {
+            auto known = holder.Described.find(pcs[i] - holder.Pcs.data());
+            if (known != holder.Described.end()) {
+                machines.push_back(&known->second);
+                continue;
+            }
+            described.push_back(holder.Describe(*pcs[i]));
+            if (!described.back().Ok) return false;
+            machines.push_back(&described.back().Machine);
+        }
+        std::vector<PcGrade> grades =
+            GradePcs(std::vector<const machine::Machine*>(machines.begin(), machines.end()), set, false);
+        for (size_t i = 0; i < grades.size(); ++i) each(first + i, grades[i]);
+        if (keep)
+            for (size_t i = first; i < end; ++i) kept.emplace(pcs[i] - holder.Pcs.data(), std::move(*machines[i - first]));
+    }
+    if (keep) holder.Described = std::move(kept);
+    return true;
 }
 
 // The file an edit names ("Tolkgameset.ini", in any case) as the library asks for it.
@@ -61,75 +127,125 @@ std::string AskedFile(const std::string& file) {
     return file;
 }
 
+// The override set and the changed entries of a request, as the lists of entries that ask
+// for one of them (by AskedLists' number); false when the request is damaged.
+bool ReadChange(const Holder& holder, WireReader& request, OverrideSet* set, std::vector<char>* touched) {
+    uint32_t count;
+    if (!ReadSet(request, set) || !request.Number(&count)) return false;
+    std::vector<char> changed(holder.Names.size(), 0);
+    for (uint32_t i = 0; i < count; ++i) {
+        EntryName entry;
+        if (!ReadEntry(request, &entry)) return false;
+        auto found = holder.Entries.find(EntryKey(AskedFile(entry.File), sim::ComparedProfileName(entry.Section),
+                                                  sim::ComparedProfileName(entry.Key)));
+        if (found != holder.Entries.end()) changed[found->second] = 1;
+    }
+    touched->assign(holder.AskedLists.size(), 0);
+    for (size_t list = 0; list < holder.AskedLists.size(); ++list)
+        for (uint32_t entry : holder.AskedLists[(uint32_t)list]) (*touched)[list] |= changed[entry];
+    return request.AtEnd();
+}
+
 void Hold(Holder& holder, const OverrideSet& baseline, WireReader& request, std::string* answer) {
     uint32_t batch;
     if (!request.Number(&batch)) return;
+    std::vector<PcSource> sources;
     std::vector<DescribedPc> pcs;
     std::string_view task;
-    while (!request.AtEnd() && request.Bytes(&task))
-        for (DescribedPc& pc : DescribeAll(task)) pcs.push_back(std::move(pc));
+    while (!request.AtEnd() && request.Bytes(&task)) {
+        InputPiece piece;
+        if (!DecodeInputPiece(task, &piece)) {
+            for (DescribedPc& pc : DescribeAll(task)) pcs.push_back(std::move(pc));
+            sources.emplace_back();
+            continue;
+        }
+        ForEachPc(piece, [&](const PcSource& source) {
+            sources.push_back(source);
+            pcs.push_back(DescribePc(source));
+        });
+    }
     if (!request.AtEnd()) return;
     std::vector<PcGrade> grades = GradePcs(MachinesOf(pcs), baseline, false);
-    size_t first = holder.Pcs.size();
     uint32_t position = 0;
     PutAnswers(pcs, answer, [&](const DescribedPc& pc, size_t n) {
+        const PcSource& source = sources[&pc - pcs.data()];
         HeldPc held;
         held.Place = {batch, position++};
-        held.Id = pc.Id;
+        held.Text = holder.Texts.Add(source.Text);
+        held.File = holder.Files.Number(source.File);
+        held.Line = source.Line;
+        held.Type = source.Type;
         held.Board = BoardOf(grades[n].Result);
-        held.Kind = KindOf(LevelsOf(grades[n].Result), grades[n].Result);
-        holder.Note(held, grades[n]);
+        std::string kind = KindOf(LevelsOf(grades[n].Result), grades[n].Result);
+        held.Kind = holder.Kinds.Number(kind);
+        held.BaselineAsked = held.Asked = holder.Asked(grades[n]);
+        holder.Pcs.push_back(held);
         std::string graded;
         PutNumber(&graded, kGraded);
-        PutBytes(&graded, held.Kind);
+        PutBytes(&graded, kind);
         PutBytes(&graded, held.Board.Vendor == VendorNvidia ? NvidiaNameOf(pc.Machine) : "");
-        holder.Pcs.push_back(std::move(held));
         return graded;
     });
-    for (DescribedPc& pc : pcs)
-        if (pc.Ok) holder.Pcs[first++].Machine = std::move(pc.Machine);
 }
 
 // The PCs whose latest grading asked for a changed entry, graded again under the new set; the
 // others read what they read before, and grade as they graded.
 void GradeAgain(Holder& holder, WireReader& request, std::string* answer) {
     OverrideSet edited;
-    uint32_t count;
-    if (!ReadSet(request, &edited) || !request.Number(&count)) return;
-    std::vector<char> changed(holder.Names.size(), 0);
-    for (uint32_t i = 0; i < count; ++i) {
-        EntryName entry;
-        if (!ReadEntry(request, &entry)) return;
-        auto found = holder.Entries.find(EntryKey(AskedFile(entry.File), sim::ComparedProfileName(entry.Section),
-                                                  sim::ComparedProfileName(entry.Key)));
-        if (found != holder.Entries.end()) changed[found->second] = 1;
-    }
-    if (!request.AtEnd()) return;
+    std::vector<char> touched;
+    if (!ReadChange(holder, request, &edited, &touched)) return;
     holder.InUse = std::move(edited);
-    std::vector<HeldPc*> again;
-    std::vector<const machine::Machine*> machines;
-    for (HeldPc& pc : holder.Pcs)
-        if (std::any_of(pc.EntriesAsked.begin(), pc.EntriesAsked.end(), [&](uint32_t e) { return changed[e] != 0; })) {
-            again.push_back(&pc);
-            machines.push_back(&pc.Machine);
-        }
-    std::vector<PcGrade> grades = GradePcs(machines, holder.InUse, false);
-    std::map<std::pair<std::string, std::string>, uint32_t> moves;
-    for (size_t i = 0; i < again.size(); ++i) {
-        HeldPc& pc = *again[i];
-        holder.Note(pc, grades[i]);
+    std::vector<const HeldPc*> again;
+    for (const HeldPc& pc : holder.Pcs)
+        if (touched[pc.Asked]) again.push_back(&pc);
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> moves;
+    bool read = GradeHeld(holder, again, holder.InUse, true, [&](size_t n, PcGrade& grade) {
+        HeldPc& pc = const_cast<HeldPc&>(*again[n]);
+        pc.Asked = holder.Asked(grade);
         Levels baseline;
         GradingResult before;
-        ReadKind(pc.Kind, &baseline, &before);
-        std::string kind = KindOf(baseline, grades[i].Result);
-        if (kind == pc.Kind) continue;
+        ReadKind(holder.Kinds[pc.Kind], &baseline, &before);
+        uint32_t kind = holder.Kinds.Number(KindOf(baseline, grade.Result));
+        if (kind == pc.Kind) return;
         ++moves[{pc.Kind, kind}];
-        pc.Kind = std::move(kind);
-    }
+        pc.Kind = kind;
+    });
+    if (!read) return;
     PutNumber(answer, (uint32_t)again.size());
     for (const auto& move : moves) {
-        PutBytes(answer, move.first.first);
-        PutBytes(answer, move.first.second);
+        PutBytes(answer, holder.Kinds[move.first.first]);
+        PutBytes(answer, holder.Kinds[move.first.second]);
+        PutNumber(answer, move.second);
+    }
+}
+
+// What the set alone does against the baseline: the PCs whose baseline grading asked for a
+// changed entry graded under it, and nothing kept of that grading.
+void EffectAlone(Holder& holder, WireReader& request, std::string* answer) {
+    OverrideSet alone;
+    std::vector<char> touched;
+    if (!ReadChange(holder, request, &alone, &touched)) return;
+    std::vector<const HeldPc*> graded;
+    for (const HeldPc& pc : holder.Pcs)
+        if (touched[pc.BaselineAsked]) graded.push_back(&pc);
+    // (the board, the baseline's levels, the levels alone) -> PCs
+    std::map<std::tuple<uint32_t, uint32_t, int, unsigned, unsigned, int, unsigned, unsigned>, uint32_t> moves;
+    bool read = GradeHeld(holder, graded, alone, false, [&](size_t n, PcGrade& grade) {
+        Levels baseline, after = LevelsOf(grade.Result);
+        GradingResult before;
+        ReadKind(holder.Kinds[graded[n]->Kind], &baseline, &before);
+        if (after == baseline) return;
+        const BoardKey& board = graded[n]->Board;
+        ++moves[{board.Vendor, board.Device, baseline.Return, baseline.Dx9, baseline.Dx11, after.Return, after.Dx9,
+                 after.Dx11}];
+    });
+    if (!read) return;
+    PutNumber(answer, (uint32_t)graded.size());
+    for (const auto& move : moves) {
+        PutNumber(answer, std::get<0>(move.first));
+        PutNumber(answer, std::get<1>(move.first));
+        PutLevelsOf(answer, {std::get<2>(move.first), std::get<3>(move.first), std::get<4>(move.first)});
+        PutLevelsOf(answer, {std::get<5>(move.first), std::get<6>(move.first), std::get<7>(move.first)});
         PutNumber(answer, move.second);
     }
 }
@@ -142,14 +258,16 @@ void ListMoved(Holder& holder, const OverrideSet& baseline, WireReader& request,
         if (listed >= most) break;
         Levels before, after;
         GradingResult now;
-        if (!ReadKind(pc.Kind, &before, &now) || (after = LevelsOf(now)) == before) continue;
+        if (!ReadKind(holder.Kinds[pc.Kind], &before, &now) || (after = LevelsOf(now)) == before) continue;
+        DescribedPc described = holder.Describe(pc);
+        if (!described.Ok) return;
         std::string moved;
         PutNumber(&moved, pc.Place.Batch);
         PutNumber(&moved, pc.Place.Position);
         PutLevelsOf(&moved, before);
         PutLevelsOf(&moved, after);
-        PutBytes(&moved, pc.Id);
-        PutDifferingLines(&moved, pc.Machine, baseline, holder.InUse, false);
+        PutBytes(&moved, described.Id);
+        PutDifferingLines(&moved, described.Machine, baseline, holder.InUse, false);
         PutBytes(answer, moved);
         ++listed;
     }
@@ -165,24 +283,28 @@ void DescribeBoard(Holder& holder, WireReader& request, std::string* answer) {
     std::vector<const HeldPc*> examples;
     for (const HeldPc& pc : holder.Pcs) {
         if (!(pc.Board == board)) continue;
-        for (uint32_t entry : pc.EntriesAsked) ++asked[entry];
+        for (uint32_t entry : holder.AskedLists[pc.Asked]) ++asked[entry];
         if (examples.size() < most) examples.push_back(&pc);
+    }
+    std::string described;
+    for (const HeldPc* pc : examples) {
+        DescribedPc read = holder.Describe(*pc);
+        if (!read.Ok) return;
+        PcGrade grade = GradePc(read.Machine, holder.InUse, true);
+        std::string example;
+        PutNumber(&example, pc->Place.Batch);
+        PutNumber(&example, pc->Place.Position);
+        PutBytes(&example, read.Id);
+        PutLevelsOf(&example, LevelsOf(grade.Result));
+        PutBytes(&example, grade.Commentary);
+        PutBytes(&described, example);
     }
     PutNumber(answer, (uint32_t)asked.size());
     for (const auto& entry : asked) {
         PutEntry(answer, holder.Names[entry.first]);
         PutNumber(answer, entry.second);
     }
-    for (const HeldPc* pc : examples) {
-        PcGrade grade = GradePc(pc->Machine, holder.InUse, true);
-        std::string example;
-        PutNumber(&example, pc->Place.Batch);
-        PutNumber(&example, pc->Place.Position);
-        PutBytes(&example, pc->Id);
-        PutLevelsOf(&example, LevelsOf(grade.Result));
-        PutBytes(&example, grade.Commentary);
-        PutBytes(answer, example);
-    }
+    answer->append(described);
 }
 
 }  // namespace
@@ -200,6 +322,7 @@ void AnswerHolderRequest(const OverrideSet& baseline, std::string_view request, 
     if (!record.Number(&kind)) return;
     if (kind == kHold) Hold(holder, baseline, record, answer);
     else if (kind == kGradeAgain) GradeAgain(holder, record, answer);
+    else if (kind == kEffectAlone) EffectAlone(holder, record, answer);
     else if (kind == kListMoved) ListMoved(holder, baseline, record, answer);
     else if (kind == kDescribeBoard) DescribeBoard(holder, record, answer);
 }

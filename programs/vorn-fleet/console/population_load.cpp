@@ -124,6 +124,7 @@ bool LoadPopulation(const FleetOptions& options, const OverrideSet& baseline, Po
         if (!board.second.NvidiaNames.empty()) loaded->NvidiaNames[board.first] = board.second.NvidiaNames;
     }
     loaded->DatabaseNames = NamesOf(options, boards);
+    loaded->BaselineKinds = loaded->Kinds;
     *population = loaded;
     return true;
 }

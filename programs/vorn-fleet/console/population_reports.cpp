@@ -2,7 +2,10 @@
 // counted by kind, and the details only the workers hold (the moved PCs, a board's PCs).
 #include <algorithm>
 
+#include <rapidjson/document.h>
+
 #include "commands/pc_run.h"
+#include "console/override_set_edit.h"
 #include "console/population_state.h"
 #include "console/population_wire.h"
 #include "explain.h"
@@ -55,11 +58,12 @@ bool ListMoved(const Population& population, size_t list, std::vector<MovedPc>* 
     return true;
 }
 
-BoardsTally TallyBoards(const Population& population, const std::string& editedFolder) {
+BoardsTally TallyBoards(const Population& population, const std::string& folder,
+                        const std::unordered_map<std::string, PcKind>& kinds) {
     BoardsTally tally;
-    tally.Folder = editedFolder;
+    tally.Folder = folder;
     tally.Refused = population.Refused;
-    for (const auto& kind : population.Kinds) CountBoardPc(tally, kind.second.Now, "", kind.second.Pcs);
+    for (const auto& kind : kinds) CountBoardPc(tally, kind.second.Now, "", kind.second.Pcs);
     for (auto& board : tally.Boards) {
         auto names = population.NvidiaNames.find(board.first);
         if (names != population.NvidiaNames.end()) board.second.NvidiaNames = names->second;
@@ -119,7 +123,64 @@ std::string CompareJson(const Population& population, const std::string& baselin
 }
 
 std::string BoardsJson(const Population& population, const std::string& editedFolder) {
-    return ::BoardsJson(TallyBoards(population, editedFolder));
+    return ::BoardsJson(TallyBoards(population, editedFolder, population.Kinds));
+}
+
+std::string BaselineBoardsJson(const Population& population, const std::string& baselineFolder) {
+    return ::BoardsJson(TallyBoards(population, baselineFolder, population.BaselineKinds));
+}
+
+std::string EffectAloneJson(const Population& population, const OverrideSet& alone,
+                            const std::vector<EntryName>& changed) {
+    std::vector<std::string> answers;
+    if (!AskAll(population, ChangeRequest(kEffectAlone, alone, changed), &answers)) return "";
+    // Every PC where the baseline leaves it, then the moved ones where the set alone puts them.
+    std::map<ComparedKind, unsigned long> compared;
+    for (const auto& kind : population.BaselineKinds)
+        compared[{kind.second.Baseline, kind.second.Baseline, BoardOf(kind.second.Now)}] += kind.second.Pcs;
+    for (const std::string& answer : answers) {
+        WireReader wire(answer);
+        uint32_t graded, pcs;
+        if (!wire.Number(&graded)) return "";
+        while (!wire.AtEnd()) {
+            ComparedKind moved;
+            if (!wire.Number(&moved.Board.Vendor) || !wire.Number(&moved.Board.Device) ||
+                !ReadLevelsOf(wire, &moved.Before) || !ReadLevelsOf(wire, &moved.After) || !wire.Number(&pcs))
+                return "";
+            auto stayed = compared.find({moved.Before, moved.Before, moved.Board});
+            if (stayed == compared.end() || stayed->second < pcs) return "";
+            stayed->second -= pcs;
+            compared[moved] += pcs;
+        }
+    }
+    Comparison comparison;
+    for (const auto& kind : compared)
+        if (kind.second > 0) CountPc(comparison, kind.first.Before, kind.first.After, kind.first.Board, kind.second);
+    for (auto& board : comparison.MovedBoards) {
+        auto name = population.DatabaseNames.find(board.first);
+        if (name != population.DatabaseNames.end()) board.second.Name = name->second;
+    }
+    // compare's own writer, so that the members are its own; then those that say who moved.
+    rapidjson::Document whole;
+    std::string written = ComparisonJson(comparison);
+    whole.Parse(written.data(), written.size());
+    if (whole.HasParseError() || !whole.IsObject()) return "";
+    rapidjson::StringBuffer buffer;
+    JsonWriter json(buffer);
+    json.StartObject();
+    for (const char* member : {"moved", "up", "down", "transitions", "movedBoards"}) {
+        json.Key(member);
+        whole[member].Accept(json);
+    }
+    json.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::string EditEffectJson(const Population& population, const OverrideSet& baseline, const EntryEdit& edit) {
+    OverrideSet alone;
+    std::string refusal;
+    if (!WithEdit(baseline, edit, &alone, &refusal)) return "null";
+    return EffectAloneJson(population, alone, EntriesThatDiffer(baseline, alone));
 }
 
 std::string BoardJson(const Population& population, const BoardKey& board, size_t examples) {
@@ -154,7 +215,7 @@ std::string BoardJson(const Population& population, const BoardKey& board, size_
               [](const std::pair<PcPlace, std::string>& a, const std::pair<PcPlace, std::string>& b) {
                   return a.first < b.first;
               });
-    BoardsTally tally = TallyBoards(population, "");
+    BoardsTally tally = TallyBoards(population, "", population.Kinds);
     rapidjson::StringBuffer buffer;
     JsonWriter json(buffer);
     json.StartObject();

@@ -48,6 +48,9 @@ struct Population {
     unsigned long Refused = 0;
     std::vector<RefusedPc> FirstRefused;  // at most kMaxListed
     unsigned long GradedAgain = 0;        // by the latest UseEditedSet
+    // The PCs counted by kind as the baseline graded them, for its boards report: what Kinds
+    // was before any edit.
+    std::unordered_map<std::string, PcKind> BaselineKinds;
 };
 
 // Counts `pcs` of `kind` in (a negative count out); false when the kind is damaged or would go

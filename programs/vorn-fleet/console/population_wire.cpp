@@ -53,6 +53,15 @@ void PutEntry(std::string* record, const EntryName& entry) {
     PutBytes(record, entry.Key);
 }
 
+std::string ChangeRequest(Request request, const OverrideSet& set, const std::vector<EntryName>& changed) {
+    std::string record;
+    PutNumber(&record, request);
+    PutSet(&record, set);
+    PutNumber(&record, (uint32_t)changed.size());
+    for (const EntryName& entry : changed) PutEntry(&record, entry);
+    return record;
+}
+
 bool ReadEntry(WireReader& record, EntryName* entry) {
     return record.Bytes(&entry->File) && record.Bytes(&entry->Section) && record.Bytes(&entry->Key);
 }

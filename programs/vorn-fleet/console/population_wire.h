@@ -34,6 +34,11 @@ enum Request : uint32_t {
     // entries its PCs asked for (a count, then each file, section, key and PCs) and its first
     // PCs, each a record: its place, id, the three levels and its commentary (GBK).
     kDescribeBoard,
+    // EffectAlone: a set and its changed entries, as GradeAgain. The PCs whose baseline grading
+    // asked for a changed entry are graded under that set, which the worker does not keep:
+    // answered with the PCs graded, then each move from the baseline's levels, as the board's
+    // vendor and device, the levels before and after, and how many PCs.
+    kEffectAlone,
 };
 
 // A PC's place in the input: the batch it came in and its position there.
@@ -54,6 +59,8 @@ bool ReadKind(const std::string& kind, Levels* baseline, GradingResult* now);
 void PutSet(std::string* record, const OverrideSet& set);
 bool ReadSet(WireReader& record, OverrideSet* set);
 void PutEntry(std::string* record, const EntryName& entry);
+// A GradeAgain or EffectAlone request: the set, then its changed entries.
+std::string ChangeRequest(Request request, const OverrideSet& set, const std::vector<EntryName>& changed);
 bool ReadEntry(WireReader& record, EntryName* entry);
 
 }  // namespace console

@@ -11,6 +11,7 @@ const kVendors = {'10de': 'NVIDIA', '1002': 'AMD', '8086': 'Intel'};
 
 const state = {
     boards: null,        // GET /api/boards
+    baselineBoards: null,  // GET /api/boards?of=baseline: DIR's files, which no edit changes
     rows: [],            // one record a board, with what the table sorts and filters by
     compare: null,       // GET /api/compare
     compareView: '',     // GET /view/compare: compare's page sections
@@ -101,6 +102,7 @@ async function refresh() {
     state.compare = compare;
     state.compareView = view;
     state.pending = pending.edits;
+    if (!state.baselineBoards) state.baselineBoards = await call('GET', '/api/boards?of=baseline');
     showFigures();
     fillRouteChoices();
     await show();
@@ -204,8 +206,12 @@ function sectionOf(html, id) {
 }
 
 function showOverview() {
-    document.getElementById('overview-verdict').replaceChildren(sectionOf(state.compareView, 'verdict'));
-    const b = state.boards;
+    const verdict = document.getElementById('overview-verdict');
+    if (state.pending.length) verdict.replaceChildren(sectionOf(state.compareView, 'verdict'));
+    else verdict.replaceChildren(el('p', {class: 'legend', text: 'No edits are pending: the players are graded as the baseline grades them.'}));
+    // The baseline's own boards: what the players get today, whatever is pending.
+    const b = state.baselineBoards;
+    const rows = b.boards.map(boardRow);
     const routes = tier => Object.entries(b.routes[tier]).filter(([, n]) => n > 0)
         .map(([route, n]) => el('tr', null, el('td', {class: 'name', text: route}), el('td', {text: number(n)}),
                                   el('td', {text: percent(n, b.pcs)})));
@@ -213,14 +219,13 @@ function showOverview() {
         el('p', {class: 'summary', text: `${pcs(b.pcs)} graded on ${number(b.boardCount)} boards` +
               (b.refused ? `, ${number(b.refused)} refused` : '') +
               `; ${pcs(b.defaults)} graded by a default of a board's entry (the file has none for it).`}),
-        el('p', {class: 'legend', text: state.pending.length ? 'With the pending edits (the baseline\u2019s once they are undone).'
-                                                             : 'The baseline: no edits are pending.'}),
+        el('p', {class: 'legend', text: 'The baseline’s files, without the pending edits: what the players get today.'}),
         el('div', {class: 'pair'},
            el('div', null, el('h3', {text: 'DX9C routes'}), table('routes', ['route', 'PCs', 'share'], routes('dx9'))),
            el('div', null, el('h3', {text: 'DX11 routes'}), table('routes', ['route', 'PCs', 'share'], routes('dx11')))),
         // Where an entry would change most: the boards whose PCs the file leaves to a default.
         el('h3', {text: 'The boards most graded by a default'}),
-        table('boards', ['board', 'name', 'PCs by a default', 'PCs'], state.rows.filter(r => r.defaults > 0)
+        table('boards', ['board', 'name', 'PCs by a default', 'PCs'], rows.filter(r => r.defaults > 0)
             .sort((a, b) => b.defaults - a.defaults || a.id.localeCompare(b.id)).slice(0, 10)
             .map(r => el('tr', null, el('td', {class: 'board'}, el('a', {href: `#board/${r.id}`, text: r.id})),
                          el('td', {class: 'name', text: r.name}), el('td', {text: number(r.defaults)}), el('td', {text: number(r.pcs)})))));
@@ -403,12 +408,21 @@ function showEdits() {
     document.getElementById('undo').disabled = state.pending.length === 0;
     const pending = document.getElementById('pending');
     if (!state.pending.length) pending.replaceChildren(el('p', {text: 'None: the files are the baseline\u2019s.'}));
-    else pending.replaceChildren(table('pending', ['file', 'entry', 'edit'], state.pending.map(e => {
+    else pending.replaceChildren(table('pending', ['file', 'entry', 'edit', 'alone, against the baseline'], state.pending.map(e => {
         return el('tr', null, el('td', {class: 'name', text: e.file}), el('td', {class: 'name', text: `[${e.section}] ${e.key}`}),
-                  el('td', {class: 'name', text: removed(e) ? 'removed: the default applies' : `set to ${e.value}`}));
+                  el('td', {class: 'name', text: removed(e) ? 'removed: the default applies' : `set to ${e.value}`}),
+                  el('td', {class: 'name', 'data-effect': '', text: effectText(e.effect)}));
     })));
     const view = document.getElementById('compare-view');
     view.innerHTML = state.compareView;  // compare's page writer, every text escaped there
+}
+
+// What one edit alone does: null when it only means something after the edits before it.
+function effectText(effect) {
+    if (!effect) return 'only with the edits before it';
+    if (!effect.moved) return 'moves no player';
+    return `${pcs(effect.moved)} moved: DX9C \u25B2 ${number(effect.up.dx9)} \u25BC ${number(effect.down.dx9)}, ` +
+           `DX11 \u25B2 ${number(effect.up.dx11)} \u25BC ${number(effect.down.dx11)}`;
 }
 
 function entryFromForm() {

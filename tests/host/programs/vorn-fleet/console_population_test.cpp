@@ -162,6 +162,66 @@ TEST_F(ConsolePopulation, ABoardShowsItsTallyEntriesAndPcs) {
     EXPECT_TRUE(ParseJson(console::BoardJson(*population_, {0x1234, 0x5678}, 3))["board"].IsNull());
 }
 
+// Each edit alone against the baseline, while other edits are in use: what compare says of
+// the baseline before and the baseline with that one edit after, the edits in use untouched.
+TEST_F(ConsolePopulation, AnEditAloneMovesThePlayersAsCompareOverTheBaselineWithItAlone) {
+    struct Alone {
+        const char* What;
+        const char* Eval;
+        const char* Tolk;
+        std::vector<EntryName> Changed;
+        bool Moves;
+    };
+    const std::vector<Alone> alone = {
+        {"a board entry set", "[8086]\n0416=5\n[10de]\n1380=6\n", nullptr, {{kEval, "10de", "1380"}}, true},
+        {"the entry the edits in use change too", "[8086]\n0416=9\n", nullptr, {{kEval, "8086", "0416"}}, true},
+        {"a board entry removed", "[8086]\n", nullptr, {{kEval, "8086", "0416"}}, true},
+        {"[BV] 8gmax set", kBaseEval, "[BV]\n8gmax=3\n", {{kTolk, "BV", "8gmax"}}, true},
+        {"an entry no PC asks for", "[8086]\n0416=5\n[10de]\nffff=4\n", nullptr, {{kEval, "10de", "ffff"}}, false},
+    };
+    std::string base = Folder("base").string(), inUse = Folder("in-use").string();
+    WriteSet(inUse, "[8086]\n0416=2\n[10de]\n1380=2\n[legacyNV]\n05e3=1\n", "[BV]\n8gmax=5\n");
+    OverrideSet edited;
+    std::string error;
+    ASSERT_TRUE(LoadOverrideSet(inUse, &edited, &error)) << error;
+    ASSERT_TRUE(console::UseEditedSet(*population_, edited,
+                                      {{kEval, "8086", "0416"}, {kEval, "10de", "1380"}, {kEval, "legacyNV", "05e3"},
+                                       {kTolk, "BV", "8gmax"}},
+                                      &error))
+        << error;
+    std::string compareInUse = console::CompareJson(*population_, base, inUse, 5);
+    std::string boardsInUse = console::BoardsJson(*population_, inUse);
+    for (size_t i = 0; i < alone.size(); ++i) {
+        SCOPED_TRACE(alone[i].What);
+        std::string folder = Folder("alone" + std::to_string(i)).string();
+        WriteSet(folder, alone[i].Eval, alone[i].Tolk);
+        OverrideSet set;
+        ASSERT_TRUE(LoadOverrideSet(folder, &set, &error)) << error;
+        rapidjson::Document effect = ParseJson(console::EffectAloneJson(*population_, set, alone[i].Changed));
+        rapidjson::Document compare =
+            ParseJson(Fleet("compare --json --list 0 --before " + Quoted(base) + " --after " + Quoted(folder) + " " +
+                            Input())
+                          .Out);
+        ASSERT_TRUE(effect.IsObject());
+        EXPECT_EQ(effect.MemberCount(), 5u);
+        EXPECT_EQ(effect["moved"].GetUint() > 0, alone[i].Moves);
+        for (const char* member : {"moved", "up", "down", "transitions", "movedBoards"})
+            EXPECT_TRUE(effect[member] == compare[member]) << member;
+    }
+    EXPECT_EQ(ParseJson(console::EffectAloneJson(*population_, baseline_, {}))["moved"].GetUint(), 0u);
+    // An edit as the operator makes it, on the baseline's files: the first row's; and a removal of
+    // an entry the baseline lacks, which only an earlier edit could have set, has no effect alone.
+    OverrideSet first;
+    ASSERT_TRUE(LoadOverrideSet(Folder("alone0").string(), &first, &error)) << error;
+    EXPECT_EQ(console::EditEffectJson(*population_, baseline_, {{kEval, "10de", "1380"}, false, "6"}),
+              console::EffectAloneJson(*population_, first, alone[0].Changed));
+    EXPECT_EQ(console::EditEffectJson(*population_, baseline_, {{kEval, "10de", "1380"}, true, ""}), "null");
+    EXPECT_EQ(console::CompareJson(*population_, base, inUse, 5), compareInUse);
+    EXPECT_EQ(console::BoardsJson(*population_, inUse), boardsInUse);
+    EXPECT_EQ(console::BaselineBoardsJson(*population_, base),
+              Fleet("boards --json --dir " + Quoted(base) + " " + Input()).Out);
+}
+
 // A missing input is a refused PC, as the fixture's unreadable line is; a run compare would not
 // make is refused.
 TEST_F(FleetTest, APopulationCompareWouldNotReadIsRefused) {

@@ -64,6 +64,12 @@ console::ConsoleState StateOver(FakeState& fake) {
         return "{\"pcs\":10,\"moved\":" + std::to_string(fake.Edits.size()) + "}\n";
     };
     state.BoardsJson = [] { return std::string("{\"boards\":[]}\n"); };
+    state.BaselineBoardsJson = [] { return std::string("{\"boards\":[\"baseline\"]}\n"); };
+    // A removal has no effect alone here; an edit of "8gmax" finds a worker stopped.
+    state.EffectAlone = [](const EntryEdit& edit) {
+        if (edit.Remove) return std::string("null");
+        return edit.Entry.Key == "8gmax" ? std::string() : "{\"moved\":" + edit.Value + "}";
+    };
     state.CompareView = [&fake](size_t list, std::string* html, std::string*) {
         fake.Listed = list;
         *html = "<section id=\"verdict\"></section>\n";
@@ -209,6 +215,11 @@ TEST_F(Routes, ThePageItsFilesAndItsViewsAreServed) {
     EXPECT_EQ(Ask("GET", "/view/compare").Status, 200);
     EXPECT_EQ(fake_.Listed, 20u);
 
+    for (auto of : {std::make_pair("/api/boards", "{\"boards\":[]}\n"),
+                    std::make_pair("/api/boards?of=edits", "{\"boards\":[]}\n"),
+                    std::make_pair("/api/boards?of=baseline", "{\"boards\":[\"baseline\"]}\n")})
+        EXPECT_EQ(Ask("GET", of.first).Body, of.second) << of.first;
+
     for (auto asked : {std::make_pair("/api/boards/10de:13c2", "10de:13c2 3"),
                        std::make_pair("/api/boards/8086:0416?examples=0", "8086:0416 0"),
                        std::make_pair("/api/boards/0000:0000?examples=100", "0000:0000 100")}) {
@@ -262,6 +273,7 @@ TEST_F(Routes, WrongEditsAreRefusedUnchanged) {
         {"POST", "/api/save", "", "3", 412, "stale: the edits are at version 0, not 3"},
         {"GET", "/api/save", "", nullptr, 405, "/api/save takes POST"},
         {"PUT", "/api/boards", "{}", nullptr, 405, "/api/boards takes GET"},
+        {"GET", "/api/boards?of=saved", "", nullptr, 400, "of takes baseline or edits"},
         {"GET", "/api/compare?list=x", "", nullptr, 400, "list takes a whole number from 0 to 100000"},
         {"GET", "/api/compare?list=100001", "", nullptr, 400, "list takes a whole number from 0 to 100000"},
         {"GET", "/api/compare?list=-1", "", nullptr, 400, "list takes a whole number from 0 to 100000"},
@@ -313,11 +325,17 @@ TEST_F(Routes, EditsUndoAndRedoAnswerTheVersionAndTheSummary) {
     EXPECT_TRUE(fake_.Edits[1].Remove);
 
     EXPECT_EQ(Ask("GET", "/api/edits").Body,
-              "{\"version\":2,\"edits\":[{\"file\":\"evalPerformance.ini\",\"section\":\"10de\",\"key\":\"13c2\",\"value\":\"4\"},"
-              "{\"file\":\"Tolkgameset.ini\",\"section\":\"BV\",\"key\":\"8gmax\",\"value\":null}]}\n");
+              "{\"version\":2,\"edits\":[{\"file\":\"evalPerformance.ini\",\"section\":\"10de\",\"key\":\"13c2\",\"value\":\"4\","
+              "\"effect\":{\"moved\":4}},"
+              "{\"file\":\"Tolkgameset.ini\",\"section\":\"BV\",\"key\":\"8gmax\",\"value\":null,\"effect\":null}]}\n");
     EXPECT_EQ(Ask("POST", "/api/undo").Body, "{\"version\":3,\"compare\":{\"pcs\":10,\"moved\":2}}\n");
     EXPECT_EQ(Ask("POST", "/api/redo").Status, 200);
     EXPECT_EQ(fake_.Undone, 0u);
+    // An edit's effect that the workers could not find is the server's failure, not an empty list.
+    EXPECT_EQ(Ask("PUT", "/api/entries/Tolkgameset.ini/BV/8gmax", "{\"value\":\"3\"}").Status, 200);
+    HttpAnswer failed = Ask("GET", "/api/edits");
+    EXPECT_EQ(failed.Status, 500);
+    EXPECT_EQ(ErrorOf(failed), "the population cannot be read: a worker stopped");
 }
 
 TEST_F(Routes, CompareListsAsAskedAndSaveSaysWhatItWrote) {
