@@ -354,8 +354,10 @@ try {
     check(lastAnswer !== 200 || landed, 'the edit the killed server answered is not in its journal');
     check(restarted.version === answered.version || landed, `started again at version ${restarted.version}, not ${answered.version}`);
     const expectedEdits = landed ? [...answered.edits, {file: 'Tolkgameset.ini', section: 'BV', key: '8gmax', value: '6'}] : answered.edits;
-    check(JSON.stringify(restarted.edits) === JSON.stringify(expectedEdits),
-          `started again with the edits ${JSON.stringify(restarted.edits)}, not ${JSON.stringify(expectedEdits)}`);
+    // Each edit as made; what it does alone is the held population's, checked elsewhere.
+    const asMade = edits => edits.map(({effect, ...made}) => made);
+    check(JSON.stringify(asMade(restarted.edits)) === JSON.stringify(asMade(expectedEdits)),
+          `started again with the edits ${JSON.stringify(asMade(restarted.edits))}, not ${JSON.stringify(asMade(expectedEdits))}`);
     if (!landed) check(JSON.stringify(await api('GET', '/api/compare?list=5')) === JSON.stringify(answeredCompare),
                        'started again, the figures are not those the killed server gave');
 
