@@ -71,7 +71,7 @@ async function change(method, path, body) {
     } catch (e) {
         if (e.status === 412) state.version = null;
         say(e.status === 412 ? 'Another tab changed the pending edits first; this page now shows them. Nothing was changed.'
-                             : e.message, true);
+            : e.status === 403 ? unanswered(e) : e.message, true);
     }
     try {
         await refresh();
