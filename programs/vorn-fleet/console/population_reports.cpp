@@ -9,6 +9,7 @@
 #include "console/population_state.h"
 #include "console/population_wire.h"
 #include "explain.h"
+#include "override_entries.h"
 #include "override_file_index.h"
 #include "override_file_text.h"
 #include "reports/boards_reports.h"
@@ -78,15 +79,26 @@ using FileIndexes = std::vector<std::pair<std::string, sim::OverrideFileIndex>>;
 // gives no number, and the PCs the default then.
 void EntryJson(JsonWriter& json, const FileIndexes& files, const EntryName& asked, unsigned long pcs) {
     std::string file = asked.File;
-    for (const sim::OverrideFileName& name : sim::kOverrideFileNames)
-        if (asked.File == name.Asked) file = name.InFolder;
+    // Recorded as the platform compares names (folded case); shown as the library asks for them
+    // ("[BV] 8gmax", not "[bv]"), which is how the operator writes them.
+    std::string section = asked.Section, key = asked.Key;
+    for (const sim::OverrideFileName& name : sim::kOverrideFileNames) {
+        if (asked.File != name.Asked) continue;
+        file = name.InFolder;
+        sim::EntryRead read;
+        std::string why;
+        if (sim::FindEntryRead(name, asked.Section, asked.Key, &read, &why)) {
+            section = read.Section;
+            key = read.Key;
+        }
+    }
     json.StartObject();
     json.Key("file");
     JsonString(json, file);
     json.Key("section");
-    JsonString(json, asked.Section);
+    JsonString(json, section);
     json.Key("key");
-    JsonString(json, asked.Key);
+    JsonString(json, key);
     json.Key("pcs");
     json.Uint64(pcs);
     json.Key("value");

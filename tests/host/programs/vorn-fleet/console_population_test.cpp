@@ -2,6 +2,7 @@
 // and boards write over files that hold the edit, and only the PCs that asked for a changed
 // entry were graded again.
 #include <memory>
+#include <set>
 
 #include "console/population.h"
 #include "fleet_runner.h"
@@ -147,6 +148,9 @@ TEST_F(ConsolePopulation, ABoardShowsItsTallyEntriesAndPcs) {
         if (std::string(listed["device"].GetString()) == "0x0416") EXPECT_TRUE(board["board"] == listed);
     bool sawEntry = false;
     for (const rapidjson::Value& entry : board["entries"].GetArray()) {
+        // Named as the operator writes them, not in the folded case the platform compares.
+        const std::set<std::string> asked = {"legacyNV", "10de", "1002", "8086", "BV"};
+        EXPECT_EQ(asked.count(entry["section"].GetString()), 1u) << entry["section"].GetString();
         if (std::string(entry["section"].GetString()) != "8086") continue;
         sawEntry = true;
         EXPECT_STREQ(entry["file"].GetString(), kEval);
