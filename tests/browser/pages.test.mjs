@@ -7,7 +7,7 @@
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import {startChromium} from './browser_support.mjs';
+import {layoutInPage, startChromium} from './browser_support.mjs';
 
 const [fleet, population, examples, out] = process.argv.slice(2);
 if (!out) { console.error('usage: node pages.test.mjs VORN_FLEET FLEET_POPULATION EXAMPLES_DIR OUT_DIR'); process.exit(2); }
@@ -45,36 +45,10 @@ console.log(`${count} PCs graded and compared in ${seconds()} s`);
 const number = n => n.toLocaleString('en-US');
 const {browser, stop} = await startChromium();
 
-// In the page: WCAG's contrast of each text on a coloured cell, from the computed styles.
+// In the page: what each chart, table and fold shows, to be checked against the JSON.
 function measureInPage() {
     // The folded rows are measured as a reader who opens them sees them.
     for (const fold of document.querySelectorAll('details')) fold.open = true;
-    const channel = c => { c /= 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
-    const rgba = text => { const v = text.match(/[\d.]+/g).map(Number); return {r: v[0], g: v[1], b: v[2], a: v.length > 3 ? v[3] : 1}; };
-    const luminance = c => 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-    const over = (top, below) => ({r: top.r * top.a + below.r * (1 - top.a), g: top.g * top.a + below.g * (1 - top.a),
-                                   b: top.b * top.a + below.b * (1 - top.a), a: 1});
-    const ratio = (x, y) => { const [a, b] = [luminance(x), luminance(y)].sort((p, q) => q - p); return (a + 0.05) / (b + 0.05); };
-    const white = {r: 255, g: 255, b: 255, a: 1};
-    const contrasts = [];
-    for (const cell of document.querySelectorAll('td, th')) {
-        const background = rgba(getComputedStyle(cell).backgroundColor);
-        if (background.a === 0 || !cell.innerText.trim()) continue;
-        contrasts.push({text: cell.innerText.trim(), ratio: ratio(over(rgba(getComputedStyle(cell).color), over(background, white)), over(background, white))});
-    }
-    for (const text of document.querySelectorAll('svg text'))
-        contrasts.push({text: text.textContent, ratio: ratio(rgba(getComputedStyle(text).fill), white)});
-    const labels = [...document.querySelectorAll('svg text, figcaption, h1, h2')].map(e => {
-        const b = e.getBoundingClientRect();
-        return {text: e.textContent, left: b.left, right: b.right, top: b.top, bottom: b.bottom};
-    }).filter(b => b.right > b.left);
-    const overlaps = [];
-    for (let i = 0; i < labels.length; ++i)
-        for (let j = i + 1; j < labels.length; ++j) {
-            const [a, b] = [labels[i], labels[j]];
-            if (a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5)
-                overlaps.push(`"${a.text}" and "${b.text}"`);
-        }
     const bars = [...document.querySelectorAll('figure.chart rect.bar')].map(r => ({
         tier: r.closest('figure').dataset.tier, set: r.closest('figure').dataset.set, level: r.dataset.level,
         height: r.getBoundingClientRect().height, svgHeight: r.closest('svg').getBoundingClientRect().height,
@@ -103,8 +77,7 @@ function measureInPage() {
         const words = e.innerText.split(/[\s\-\/]+/).filter(Boolean).length;
         return lines > words;
     }).map(e => e.innerText);
-    return {contrasts, overlaps, bars, counts, heat, keys, boards, changes, movedBoards, folded, midWord, summary: (document.querySelector('#verdict') || document.querySelector('p.summary')).innerText,
-            pageWidth: document.documentElement.scrollWidth, windowWidth: window.innerWidth};
+    return {bars, counts, heat, keys, boards, changes, movedBoards, folded, midWord, summary: (document.querySelector('#verdict') || document.querySelector('p.summary')).innerText};
 }
 
 function checkCompare(m, width) {
@@ -215,7 +188,8 @@ for (const name of ['compare', 'boards']) {
         const shot = path.join(out, `${name}-${width}.png`);
         await page.screenshot({path: shot});
         shots.push(shot);
-        const m = await page.evaluate(measureInPage);
+        // Figures first: that opens the folds, so the layout is measured as a reader who opens them sees it.
+        const m = {...await page.evaluate(measureInPage), ...await page.evaluate(layoutInPage)};
         const where = `${name} at ${width} px`;
         check(m.pageWidth <= m.windowWidth, `${where}: the page is ${m.pageWidth} px wide in a window of ${m.windowWidth}`);
         check(m.overlaps.length === 0, `${where}: labels overlap: ${m.overlaps.slice(0, 5).join('; ')}`);
