@@ -53,6 +53,10 @@ struct Holder {
     Numbered<std::vector<uint32_t>> AskedLists;           // of entry numbers
     std::unordered_map<size_t, machine::Machine> Described;  // by the PC's place in Pcs (GradeHeld)
 
+    // The baseline's levels of each kind, by its number, read from the kind once (GradeAgain).
+    std::vector<Levels> KindBaselines;
+    std::vector<char> KindBaselineRead;
+
     uint32_t Asked(const PcGrade& grade) {
         std::vector<uint32_t> asked;
         for (const sim::EntryAsked& entry : grade.EntriesAsked) {
@@ -61,6 +65,32 @@ struct Holder {
             asked.push_back(found.first->second);
         }
         return AskedLists.Number(asked);
+    }
+
+    // Asked, where a grading that asked for what `was` lists, in its order (as most gradings
+    // again do), keeps that list without its entries' names being looked up again.
+    uint32_t AskedAgain(const PcGrade& grade, uint32_t was) {
+        const std::vector<uint32_t>& before = AskedLists[was];
+        bool same = before.size() == grade.EntriesAsked.size();
+        for (size_t i = 0; same && i < before.size(); ++i) {
+            const EntryName& name = Names[before[i]];
+            const sim::EntryAsked& entry = grade.EntriesAsked[i];
+            same = name.File == entry.File && name.Section == entry.Section && name.Key == entry.Key;
+        }
+        return same ? was : Asked(grade);
+    }
+
+    const Levels& BaselineOfKind(uint32_t kind) {
+        if (kind >= KindBaselines.size()) {
+            KindBaselines.resize(Kinds.size());
+            KindBaselineRead.resize(Kinds.size(), 0);
+        }
+        if (!KindBaselineRead[kind]) {
+            GradingResult now;
+            ReadKind(Kinds[kind], &KindBaselines[kind], &now);
+            KindBaselineRead[kind] = 1;
+        }
+        return KindBaselines[kind];
     }
 
     DescribedPc Describe(const HeldPc& pc) const {
@@ -95,6 +125,7 @@ bool GradeHeld(Holder& holder, const std::vector<const HeldPc*>& pcs, const Over
                const std::function<void(size_t n, PcGrade& grade)>& each) {
     keep = keep && pcs.size() <= std::max(kKeptDescribed, holder.Pcs.size() / 4);
     std::unordered_map<size_t, machine::Machine> kept;
+    if (keep) kept.reserve(pcs.size());
     for (size_t first = 0; first < pcs.size(); first += kDescribedAtOnce) {
         size_t end = std::min(pcs.size(), first + kDescribedAtOnce);
         std::vector<DescribedPc> described;
@@ -113,8 +144,15 @@ bool GradeHeld(Holder& holder, const std::vector<const HeldPc*>& pcs, const Over
         std::vector<PcGrade> grades =
             GradePcs(std::vector<const machine::Machine*>(machines.begin(), machines.end()), set, false);
         for (size_t i = 0; i < grades.size(); ++i) each(first + i, grades[i]);
-        if (keep)
-            for (size_t i = first; i < end; ++i) kept.emplace(pcs[i] - holder.Pcs.data(), std::move(*machines[i - first]));
+        if (!keep) continue;
+        // A machine already kept changes hands as it is, without being moved or its place
+        // allocated again: an edit made over and over grades the same PCs each time.
+        for (size_t i = first; i < end; ++i) {
+            size_t place = pcs[i] - holder.Pcs.data();
+            auto known = holder.Described.find(place);
+            if (known != holder.Described.end()) kept.insert(holder.Described.extract(known));
+            else kept.emplace(place, std::move(*machines[i - first]));
+        }
     }
     if (keep) holder.Described = std::move(kept);
     return true;
@@ -201,12 +239,10 @@ void GradeAgain(Holder& holder, WireReader& request, std::string* answer) {
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> moves;
     bool read = GradeHeld(holder, again, holder.InUse, true, [&](size_t n, PcGrade& grade) {
         HeldPc& pc = const_cast<HeldPc&>(*again[n]);
-        pc.Asked = holder.Asked(grade);
-        Levels baseline;
-        GradingResult before;
-        ReadKind(holder.Kinds[pc.Kind], &baseline, &before);
-        uint32_t kind = holder.Kinds.Number(KindOf(baseline, grade.Result));
-        if (kind == pc.Kind) return;
+        pc.Asked = holder.AskedAgain(grade, pc.Asked);
+        std::string now = KindOf(holder.BaselineOfKind(pc.Kind), grade.Result);
+        if (now == holder.Kinds[pc.Kind]) return;
+        uint32_t kind = holder.Kinds.Number(now);
         ++moves[{pc.Kind, kind}];
         pc.Kind = kind;
     });
