@@ -64,7 +64,11 @@ void ForgetLoadedLibraries();    // libraries.cpp
 void Install(const machine::Machine& machine) {
     g_machine = machine;
     g_output.clear();
+    // The profile reads' list keeps its room from one PC to the next: each grading fills it anew.
+    std::vector<std::string> reads = std::move(g_trace.ProfileReads);
+    reads.clear();
     g_trace = Trace();
+    g_trace.ProfileReads = std::move(reads);
     g_entriesAsked.clear();
     g_liveObjects = 0;
     g_nvapiInitializations = 0;
