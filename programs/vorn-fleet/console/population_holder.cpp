@@ -52,6 +52,7 @@ struct Holder {
     std::vector<EntryName> Names;                         // by number, as asked
     Numbered<std::vector<uint32_t>> AskedLists;           // of entry numbers
     std::unordered_map<size_t, machine::Machine> Described;  // by the PC's place in Pcs (GradeHeld)
+    std::unordered_map<size_t, machine::Machine> Resident;   // the same, kept from the load on (Settle)
 
     // The baseline's levels of each kind, by its number, read from the kind once (GradeAgain).
     std::vector<Levels> KindBaselines;
@@ -93,6 +94,14 @@ struct Holder {
         return KindBaselines[kind];
     }
 
+    // The PC at `place` as a machine, when one is kept; nullptr when it must be described.
+    machine::Machine* Machine(size_t place) {
+        auto resident = Resident.find(place);
+        if (resident != Resident.end()) return &resident->second;
+        auto described = Described.find(place);
+        return described == Described.end() ? nullptr : &described->second;
+    }
+
     DescribedPc Describe(const HeldPc& pc) const {
         PcSource source;
         source.Type = pc.Type;
@@ -132,9 +141,9 @@ bool GradeHeld(Holder& holder, const std::vector<const HeldPc*>& pcs, const Over
         described.reserve(end - first);  // the machines' addresses stay as they are taken
         std::vector<machine::Machine*> machines;
         for (size_t i = first; i < end; ++i) {
-            auto known = holder.Described.find(pcs[i] - holder.Pcs.data());
-            if (known != holder.Described.end()) {
-                machines.push_back(&known->second);
+            machine::Machine* held = holder.Machine(pcs[i] - holder.Pcs.data());
+            if (held != nullptr) {
+                machines.push_back(held);
                 continue;
             }
             described.push_back(holder.Describe(*pcs[i]));
@@ -149,6 +158,7 @@ bool GradeHeld(Holder& holder, const std::vector<const HeldPc*>& pcs, const Over
         // allocated again: an edit made over and over grades the same PCs each time.
         for (size_t i = first; i < end; ++i) {
             size_t place = pcs[i] - holder.Pcs.data();
+            if (holder.Resident.count(place)) continue;  // kept already, for good
             auto known = holder.Described.find(place);
             if (known != holder.Described.end()) kept.insert(holder.Described.extract(known));
             else kept.emplace(place, std::move(*machines[i - first]));
@@ -343,6 +353,37 @@ void DescribeBoard(Holder& holder, WireReader& request, std::string* answer) {
     answer->append(described);
 }
 
+// A board whose PCs in a worker take longer than some 8 ms to describe again (some 4 µs each)
+// keeps their machines from the load on, the largest boards first, for at most an eighth of the
+// worker's PCs (some 1.4 KB more each: at most some 180 bytes a held PC). A board of more than
+// kMostResidentBoardPcs takes longer than an answer should to grade again alone (some 7 µs a
+// PC), kept machines or not: the room goes to the boards whose edit they bring within it.
+const size_t kResidentBoardPcs = 2048;
+const size_t kMostResidentBoardPcs = 8192;
+
+void Settle(Holder& holder, std::string* answer) {
+    std::map<BoardKey, std::vector<size_t>> byBoard;
+    for (size_t place = 0; place < holder.Pcs.size(); ++place) byBoard[holder.Pcs[place].Board].push_back(place);
+    std::vector<const std::vector<size_t>*> large;
+    for (const auto& board : byBoard)
+        if (board.second.size() >= kResidentBoardPcs && board.second.size() <= kMostResidentBoardPcs)
+            large.push_back(&board.second);
+    std::stable_sort(large.begin(), large.end(), [](auto* a, auto* b) { return a->size() > b->size(); });
+    size_t room = std::max(kKeptDescribed, holder.Pcs.size() / 8);
+    for (const std::vector<size_t>* board : large) {
+        if (board->size() > room) continue;
+        room -= board->size();
+        for (size_t place : *board) {
+            DescribedPc described = holder.Describe(holder.Pcs[place]);
+            if (!described.Ok) return;  // no answer: the console then knows the worker failed
+            holder.Resident.emplace(place, std::move(described.Machine));
+        }
+    }
+    holder.Resident.rehash(0);
+    answer->clear();
+    PutNumber(answer, kSettle);
+}
+
 }  // namespace
 
 void AnswerHolderRequest(const OverrideSet& baseline, std::string_view request, std::string* answer) {
@@ -361,6 +402,7 @@ void AnswerHolderRequest(const OverrideSet& baseline, std::string_view request, 
     else if (kind == kEffectAlone) EffectAlone(holder, record, answer);
     else if (kind == kListMoved) ListMoved(holder, baseline, record, answer);
     else if (kind == kDescribeBoard) DescribeBoard(holder, record, answer);
+    else if (kind == kSettle && record.AtEnd()) Settle(holder, answer);
 }
 
 }  // namespace console

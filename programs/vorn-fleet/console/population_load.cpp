@@ -97,6 +97,22 @@ bool HoldAll(const FleetOptions& options, FleetInput& input, Population& populat
     return true;
 }
 
+// Every worker told that the input is all held (kSettle), and its answer awaited.
+bool Settle(Population& population, std::string* error) {
+    std::string request, answer;
+    PutNumber(&request, kSettle);
+    for (HeldWorker& worker : population.Workers)
+        if (!SendRequest(worker, request)) return (*error = "a worker failed after the input was read", false);
+    for (HeldWorker& worker : population.Workers) {
+        if (!ReceiveAnswer(worker, &answer)) return (*error = "a worker failed after the input was read", false);
+        WireReader wire(answer);
+        uint32_t kind = 0;
+        if (!wire.Number(&kind) || kind != kSettle || !wire.AtEnd())
+            return (*error = "a worker failed after the input was read", false);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool LoadPopulation(const FleetOptions& options, const OverrideSet& baseline, Population** population,
@@ -115,6 +131,10 @@ bool LoadPopulation(const FleetOptions& options, const OverrideSet& baseline, Po
     BoardsTally names;
     if (!StartHeldWorkers(std::max(1, JobsFor(options)), serve, &loaded->Workers, error) ||
         !HoldAll(options, input, *loaded, names, error)) {
+        ClosePopulation(loaded);
+        return false;
+    }
+    if (!Settle(*loaded, error)) {
         ClosePopulation(loaded);
         return false;
     }

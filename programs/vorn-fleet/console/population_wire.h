@@ -39,6 +39,10 @@ enum Request : uint32_t {
     // answered with the PCs graded, then each move from the baseline's levels, as the board's
     // vendor and device, the levels before and after, and how many PCs.
     kEffectAlone,
+    // Settle, once the input is all held: nothing more. The machines of the PCs on the worker's
+    // largest boards are kept from then on (describing a popular board's PCs from their text is
+    // most of the first edit of its entry). Answered empty.
+    kSettle,
 };
 
 // A PC's place in the input: the batch it came in and its position there.

@@ -134,6 +134,43 @@ TEST_F(ConsolePopulation, EachEditReportsAsTheCommandsOverTheEditedFiles) {
     EXPECT_EQ(ParseJson(console::CompareJson(*population_, base, base, 5))["moved"].GetUint(), 0u);
 }
 
+// A board with thousands of PCs in a worker keeps their machines from the load on, so that the
+// first edit of its entry need not describe them again: edited over and over, and undone, it
+// still reports as the commands do over the edited files.
+TEST_F(FleetTest, APopularBoardsKeptMachinesGradeAsTheirDescriptions) {
+    Outcome made = Shell(Quoted(VORN_POPULATION_PROGRAM) + " 4400 9 " +
+                         Quoted(VORN_SOURCE_DIR "/examples/pcs/intel-hd4600-laptop-i7-4710hq-win81-64.ini"));
+    ASSERT_EQ(made.ExitCode, 0) << made.Err;
+    WriteAll(Folder("pcs.jsonl"), made.Out);
+    WriteSet(Folder("base"), kBaseEval, nullptr);
+    std::string base = Folder("base").string(), input = Quoted(Folder("pcs.jsonl"));
+    OverrideSet baseline;
+    std::string error;
+    ASSERT_TRUE(LoadOverrideSet(base, &baseline, &error)) << error;
+    FleetOptions options;
+    options.Inputs = {Folder("pcs.jsonl").string()};
+    options.Jobs = 2;  // 2,200 PCs of the board in each worker
+    options.Progress = FleetOptions::Hidden;
+    console::Population* loaded = nullptr;
+    ASSERT_TRUE(console::LoadPopulation(options, baseline, &loaded, &error)) << error;
+    HeldPopulation population(loaded);
+    const char* values[] = {"[8086]\n0416=9\n", "[8086]\n0416=2\n", "[8086]\n0416=7\n", kBaseEval};
+    for (size_t step = 0; step < 4; ++step) {
+        SCOPED_TRACE(values[step]);
+        std::string folder = Folder("edit" + std::to_string(step)).string();
+        WriteSet(folder, values[step], nullptr);
+        OverrideSet edited;
+        ASSERT_TRUE(LoadOverrideSet(folder, &edited, &error)) << error;
+        ASSERT_TRUE(console::UseEditedSet(*population, edited, {{kEval, "8086", "0416"}}, &error)) << error;
+        EXPECT_EQ(console::GradedAgain(*population), 4400u);
+        Outcome compare = Fleet("compare --json --list 5 --before " + Quoted(base) + " --after " + Quoted(folder) + " " +
+                                input);
+        ASSERT_EQ(compare.ExitCode, 0) << compare.Err;
+        EXPECT_EQ(console::CompareJson(*population, base, folder, 5), compare.Out);
+        EXPECT_EQ(console::BoardsJson(*population, folder), Fleet("boards --json --dir " + Quoted(folder) + " " + input).Out);
+    }
+}
+
 TEST_F(ConsolePopulation, ABoardShowsItsTallyEntriesAndPcs) {
     std::string folder = Folder("edit").string();
     WriteSet(folder, "[8086]\n0416=9\n", nullptr);

@@ -255,7 +255,7 @@ TEST_F(FleetBoards, TheExamplesAndAFewMorePcsAsLiteralValues) {
     rapidjson::Document changed = ParseJson(after.Out);
     EXPECT_EQ(changed["defaults"].GetUint(), 2u);
     std::vector<std::string> boards = Summaries(changed);
-    for (const std::string& board : {
+    for (const char* board : {
              "10de:05e3 'GT200b [GeForce GTX 285]' 1 PCs; dx9 7:1 nvidia-legacy:1 0/1/0; dx11 0:1 nvidia-legacy:1 1/0/0; "
              "gate 1; entry -",
              "8086:0416 '4th Gen Core Processor Integrated Graphics Controller' 1 PCs; dx9 6:1 intel-override:1 0/1/0; "
@@ -432,9 +432,11 @@ TEST_F(FleetBoards, RefusedLinesAreReportedAsGradeReportsThem) {
 // Every line of a text fits a terminal of 80 columns but the legend's lines, which quote the
 // library's commentary.
 void ExpectWithin80Columns(const std::string& text) {
-    for (const std::string& line : Lines(text))
-        if (line.find("commentary shows") == std::string::npos && line.rfind("  DX", 0) != 0)
+    for (const std::string& line : Lines(text)) {
+        if (line.find("commentary shows") == std::string::npos && line.rfind("  DX", 0) != 0) {
             EXPECT_LE(line.size(), 80u) << line;
+        }
+    }
 }
 
 TEST_F(FleetBoards, TopChoosesTheBoardsShown) {
