@@ -89,17 +89,30 @@ HttpAnswer JsonAnswer(const std::string& json) {
     return answer;
 }
 
-std::string WithoutNewline(std::string json) {
-    while (!json.empty() && (json.back() == '\n' || json.back() == '\r')) json.pop_back();
-    return json;
-}
-
-// The state's version and what the pending edits do, the answer to every change.
+// The state's version and what the pending edits do, the answer to every change: compare's
+// figures of who moved, not its every board, which the page reads afterwards (the answer is
+// what the operator waits for; the report with all boards is some hundred kilobytes).
 HttpAnswer StateAnswer(const ConsoleState& state) {
     std::string compare = state.CompareJson(0);
     if (compare.empty()) return JsonAnswer(compare);
-    return JsonAnswer("{\"version\":" + std::to_string(state.Version()) + ",\"compare\":" +
-                      WithoutNewline(compare) + "}");
+    rapidjson::Document report;
+    report.Parse(compare.c_str(), compare.size());
+    if (report.HasParseError() || !report.IsObject()) return JsonAnswer("");
+    rapidjson::StringBuffer buffer;
+    JsonWriter json(buffer);
+    json.StartObject();
+    json.Key("version");
+    json.Uint64(state.Version());
+    json.Key("compare");
+    json.StartObject();
+    for (const char* figure : {"pcs", "refused", "moved", "up", "down"}) {
+        if (!report.HasMember(figure)) continue;
+        json.Key(figure);
+        report[figure].Accept(json);
+    }
+    json.EndObject();
+    json.EndObject();
+    return JsonAnswer(std::string(buffer.GetString(), buffer.GetSize()));
 }
 
 HttpAnswer OutcomeAnswer(Outcome outcome, const std::string& why, int refusedStatus) {

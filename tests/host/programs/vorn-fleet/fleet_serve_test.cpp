@@ -124,6 +124,16 @@ TEST_F(FleetServe, AnEditSavedGradesAsTheConsoleSaid) {
     EXPECT_EQ(StatusLine(set), "HTTP/1.1 200 OK") << set;
     EXPECT_EQ(ParseJson(BodyOf(set))["version"].GetUint(), 1u);
     EXPECT_EQ(ParseJson(BodyOf(set))["compare"]["moved"].GetUint(), 1u);
+    // The change's answer carries compare's figures of who moved, as the report gives them, and
+    // not its every board.
+    {
+        rapidjson::Document summary = ParseJson(BodyOf(set));
+        rapidjson::Document report = ParseJson(BodyOf(Ask(served, "GET", "/api/compare?list=0")));
+        for (const char* figure : {"pcs", "refused", "moved", "up", "down"})
+            EXPECT_TRUE(summary["compare"][figure] == report[figure]) << figure;
+        EXPECT_FALSE(summary["compare"].HasMember("gradedBoards"));
+        EXPECT_TRUE(report.HasMember("gradedBoards"));
+    }
     std::string stale = Ask(served, "PUT", "/api/entries/Tolkgameset.ini/BV/8gmax", "{\"value\":\"4\"}", "If-Match: 0\r\n");
     EXPECT_EQ(StatusLine(stale), "HTTP/1.1 412 Precondition Failed");
     std::string board = Ask(served, "PUT", "/api/entries/evalPerformance.ini/8086/0416", "{\"value\":\"9\"}");
