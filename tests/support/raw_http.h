@@ -13,12 +13,16 @@
 
 namespace test_support {
 
-inline int ConnectToLoopback(int port) {
+// `host`: one of the loopback's addresses (127.0.0.0/8), 127.0.0.1 unless said.
+inline int ConnectToLoopback(int port, const char* host = "127.0.0.1") {
     int sock = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address = {};
     address.sin_family = AF_INET;
     address.sin_port = htons((uint16_t)port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (inet_pton(AF_INET, host, &address.sin_addr) != 1) {
+        close(sock);
+        return -1;
+    }
     if (connect(sock, (sockaddr*)&address, sizeof address) != 0) {
         close(sock);
         return -1;
@@ -44,8 +48,8 @@ inline std::string ReadToEnd(int sock, int ms) {
 }
 
 // The answer to `request`, sent whole (as much of it as the server takes).
-inline std::string Exchange(int port, const std::string& request, int ms = 5000) {
-    int sock = ConnectToLoopback(port);
+inline std::string Exchange(int port, const std::string& request, int ms = 5000, const char* host = "127.0.0.1") {
+    int sock = ConnectToLoopback(port, host);
     if (sock < 0) return "(no connection)";
     send(sock, request.data(), request.size(), MSG_NOSIGNAL);
     std::string answer = ReadToEnd(sock, ms);

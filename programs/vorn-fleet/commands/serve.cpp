@@ -107,7 +107,10 @@ console::ConsoleState HeldState(const FleetOptions& options, console::EditState&
     // the edits it reports, and kept until the edits change. The baseline's boards never do.
     auto kept = std::make_shared<KeptReports>();
     auto current = [&edits, kept]() -> KeptReports& {
-        if (kept->Version != console::EditVersion(edits)) *kept = KeptReports{console::EditVersion(edits)};
+        if (kept->Version != console::EditVersion(edits)) {
+            *kept = KeptReports();
+            kept->Version = console::EditVersion(edits);
+        }
         return *kept;
     };
     state.CompareJson = [&population, before, after, current](size_t list) {
@@ -136,10 +139,6 @@ console::ConsoleState HeldState(const FleetOptions& options, console::EditState&
     return state;
 }
 
-bool Loopback(const std::string& address) {
-    return address == "localhost" || address == "::1" || address.compare(0, 4, "127.") == 0;
-}
-
 // Serves until SIGINT or SIGTERM: a watcher turns the signal, which only sets a flag, into a
 // stop of the server.
 int Serve(const FleetOptions& options, console::ConsoleRoutes& routes) {
@@ -151,11 +150,8 @@ int Serve(const FleetOptions& options, console::ConsoleRoutes& routes) {
                              &error))
         return Fail(error);
     routes.Door.Hosts = console::AdmittedHosts(options.ListenAddress, port);
-    if (!Loopback(options.ListenAddress))
-        std::fprintf(stderr,
-                     "vorn-fleet: warning: listening on %s: anyone who can reach it and has the token can edit the "
-                     "override files\n",
-                     options.ListenAddress.c_str());
+    std::string warning = console::ListenWarning(options.ListenAddress);
+    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
     std::string host = options.ListenAddress.find(':') != std::string::npos ? "[" + options.ListenAddress + "]"
                                                                             : options.ListenAddress;
     bool printed = std::printf("Serving http://%s:%d/?token=%s\n", host.c_str(), port, routes.Door.Token.c_str()) > 0;

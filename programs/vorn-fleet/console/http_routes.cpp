@@ -355,6 +355,12 @@ std::vector<std::string> AdmittedHosts(const std::string& address, int port) {
     return hosts;
 }
 
+std::string ListenWarning(const std::string& address) {
+    if (address == "localhost" || address == "::1" || address.compare(0, 4, "127.") == 0) return "";
+    return "vorn-fleet: warning: listening on " + address +
+           ": anyone who can reach it and has the token can edit the override files";
+}
+
 HttpAnswer Route(const HttpRequest& request, ConsoleRoutes& routes) {
     std::string why;
     bool pageWithToken = request.Method == "GET" && request.Path == "/" && request.Query.count("token") != 0;

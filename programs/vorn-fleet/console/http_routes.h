@@ -22,6 +22,10 @@ struct Access {
 // The Host headers that name a server listening on `address`:`port`: that, and localhost.
 std::vector<std::string> AdmittedHosts(const std::string& address, int port);
 
+// What the operator is told on listening at `address` (without a line break), "" for an
+// address of this machine's loopback, which no other machine reaches.
+std::string ListenWarning(const std::string& address);
+
 extern const char kTokenCookie[];
 
 struct ConsoleRoutes {

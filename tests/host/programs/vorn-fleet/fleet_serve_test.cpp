@@ -198,22 +198,25 @@ TEST_F(FleetServe, AKilledServerStartsAgainWithItsJournal) {
     EXPECT_EQ(Stop(second, SIGTERM), 0) << Err();
 }
 
-// Another address than the loopback is served, with a warning; the Host it admits is that
-// address or localhost.
-TEST_F(FleetServe, AnotherAddressIsServedWithAWarning) {
+// Another address than 127.0.0.1 is served (here another of the loopback's, which no other
+// machine reaches, so without the warning ListenWarning gives for the rest); the Host it admits
+// is that address or localhost, not 127.0.0.1.
+TEST_F(FleetServe, AnotherAddressIsServedAndItsHostAdmitted) {
     std::vector<std::string> arguments = ServeArguments();
-    arguments.insert(arguments.begin(), {"--listen", "0.0.0.0:0"});
-    address_ = "0.0.0.0";
+    arguments.insert(arguments.begin(), {"--listen", "127.0.0.2:0"});
+    address_ = "127.0.0.2";
     Served served = Start(arguments);
     ASSERT_NE(served.Pid, -1) << served.Line << Err();
-    EXPECT_EQ(Err(), "vorn-fleet: warning: listening on 0.0.0.0: anyone who can reach it and has the token can edit the "
-                     "override files\n");
+    EXPECT_EQ(Err(), "");
     std::string request = "GET /api/edits HTTP/1.1\r\nAuthorization: Bearer " + served.Token + "\r\nHost: ";
-    for (auto host : {std::make_pair("0.0.0.0:", "HTTP/1.1 200 OK"), std::make_pair("localhost:", "HTTP/1.1 200 OK"),
+    for (auto host : {std::make_pair("127.0.0.2:", "HTTP/1.1 200 OK"), std::make_pair("localhost:", "HTTP/1.1 200 OK"),
                       std::make_pair("127.0.0.1:", "HTTP/1.1 403 Forbidden")})
-        EXPECT_EQ(StatusLine(Exchange(served.Port, request + host.first + std::to_string(served.Port) + "\r\n\r\n")),
+        EXPECT_EQ(StatusLine(Exchange(served.Port, request + host.first + std::to_string(served.Port) + "\r\n\r\n",
+                                      5000, "127.0.0.2")),
                   host.second)
             << host.first;
+    EXPECT_EQ(StatusLine(Exchange(served.Port, request + "localhost:" + std::to_string(served.Port) + "\r\n\r\n")),
+              "(no connection)");  // listening on 127.0.0.2 alone
     EXPECT_EQ(Stop(served, SIGTERM), 0) << Err();
 }
 

@@ -354,6 +354,23 @@ TEST_F(Routes, CompareListsAsAskedAndSaveSaysWhatItWrote) {
     EXPECT_EQ(ErrorOf(failed), "edits/evalPerformance.ini: disk full");
 }
 
+// Only an address of the loopback goes without the warning: anything else (every address, one
+// of the machine's networks) lets others reach the console.
+TEST(ListenWarning, IsGivenForEveryAddressButTheLoopbacks) {
+    const std::string warning = ": anyone who can reach it and has the token can edit the override files";
+    struct Case {
+        const char* Address;
+        bool Warned;
+    } cases[] = {
+        {"127.0.0.1", false}, {"127.0.0.2", false}, {"::1", false}, {"localhost", false},
+        {"0.0.0.0", true},    {"::", true},         {"192.0.2.7", true}, {"12.0.0.1", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(console::ListenWarning(c.Address),
+                  c.Warned ? "vorn-fleet: warning: listening on " + std::string(c.Address) + warning : "")
+            << c.Address;
+}
+
 TEST(AdmittedHosts, NameTheAddressAndLocalhostWithThePort) {
     EXPECT_EQ(console::AdmittedHosts("127.0.0.1", 80), (std::vector<std::string>{"127.0.0.1:80", "localhost:80"}));
     EXPECT_EQ(console::AdmittedHosts("::1", 8080), (std::vector<std::string>{"[::1]:8080", "localhost:8080"}));
